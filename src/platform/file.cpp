@@ -1,0 +1,255 @@
+// POSIX files with open-file-description locks.
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace kibako::platform {
+
+FileStatus RandomFile::ReadExactAt(uint64_t offset, void* buffer, size_t n) {
+  size_t got = 0;
+  FileStatus s = ReadAt(offset, buffer, n, &got);
+  if (!s) return s;
+  if (got != n) return FileStatus::Error(FileErrorCause::EndOfFile, path());
+  return s;
+}
+
+namespace {
+
+class PosixFile final : public RandomFile {
+ public:
+  PosixFile(std::string path, int fd) : RandomFile(std::move(path)), fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  FileStatus ReadAt(uint64_t offset, void* buffer, size_t n, size_t* got) override {
+    auto* p = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        *got = done;
+        return FileStatus::FromErrno(errno, path());
+      }
+      if (r == 0) break;
+      done += static_cast<size_t>(r);
+    }
+    *got = done;
+    return {};
+  }
+
+  FileStatus WriteAt(uint64_t offset, const void* data, size_t n) override {
+    const auto* p = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t w = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return FileStatus::FromErrno(errno, path());
+      }
+      done += static_cast<size_t>(w);
+    }
+    return {};
+  }
+
+  FileStatus Size(uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return FileStatus::FromErrno(errno, path());
+    *size = static_cast<uint64_t>(st.st_size);
+    return {};
+  }
+
+  FileStatus Sync() override {
+    if (::fdatasync(fd_) != 0) return FileStatus::FromErrno(errno, path());
+    return {};
+  }
+
+  FileStatus Truncate(uint64_t size) override {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return FileStatus::FromErrno(errno, path());
+    return {};
+  }
+
+  FileStatus LockRange(uint64_t offset, uint64_t length) override {
+    struct flock fl = MakeLock(F_WRLCK, offset, length);
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+      const int err = errno;
+      if (err == EACCES || err == EAGAIN) {
+        return FileStatus::Error(FileErrorCause::LockViolation, path(), err);
+      }
+      return FileStatus::FromErrno(err, path());
+    }
+    return {};
+  }
+
+  FileStatus UnlockRange(uint64_t offset, uint64_t length) override {
+    struct flock fl = MakeLock(F_UNLCK, offset, length);
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) return FileStatus::FromErrno(errno, path());
+    return {};
+  }
+
+  bool IsRangeLockedElsewhere(uint64_t offset, uint64_t length) override {
+    struct flock fl = MakeLock(F_WRLCK, offset, length);
+    if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return false;
+    return fl.l_type != F_UNLCK;
+  }
+
+ private:
+  static struct flock MakeLock(short type, uint64_t offset, uint64_t length) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    fl.l_pid = 0;  // required by open-file-description locks
+    return fl;
+  }
+
+  int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<RandomFile> Open(const std::string& path, OpenMode mode,
+                                   FileStatus* status) override {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+      case OpenMode::Read: flags |= O_RDONLY; break;
+      case OpenMode::ReadWrite: flags |= O_RDWR; break;
+      case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+      case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    }
+    int fd;
+    do {
+      fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (status) *status = FileStatus::FromErrno(errno, path);
+      return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      if (status) *status = FileStatus::FromErrno(EISDIR, path);
+      return nullptr;
+    }
+    if (status) *status = {};
+    return std::make_unique<PosixFile>(path, fd);
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+  }
+
+  bool IsDirectory(const std::string& path) override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  FileStatus Remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0) return FileStatus::FromErrno(errno, path);
+    return {};
+  }
+
+  FileStatus Rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return FileStatus::FromErrno(errno, from);
+    return {};
+  }
+
+  FileStatus CreateDirectory(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return FileStatus::FromErrno(errno, path);
+    return {};
+  }
+
+  FileStatus FreeSpace(const std::string& path, uint64_t* bytes) override {
+    struct statvfs sv;
+    std::string dir = DirectoryOf(path);
+    if (dir.empty()) dir = ".";
+    if (::statvfs(dir.c_str(), &sv) != 0) return FileStatus::FromErrno(errno, path);
+    *bytes = static_cast<uint64_t>(sv.f_bavail) * sv.f_frsize;
+    return {};
+  }
+
+  FileStatus SyncDirectoryOf(const std::string& path) override {
+    std::string dir = DirectoryOf(path);
+    if (dir.empty()) dir = ".";
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FileStatus::FromErrno(errno, dir);
+    const int r = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (r != 0) return FileStatus::FromErrno(err, dir);
+    return {};
+  }
+
+  bool IsReadOnly(const std::string& path) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& FileSystem::Default() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+FileStatus CopyWholeFile(FileSystem& fs, const std::string& from, const std::string& to) {
+  FileStatus s;
+  auto in = fs.Open(from, OpenMode::Read, &s);
+  if (!in) return s;
+  auto out = fs.Open(to, OpenMode::Create, &s);
+  if (!out) return s;
+  std::vector<char> buf(1 << 16);
+  uint64_t offset = 0;
+  for (;;) {
+    size_t got = 0;
+    if (!(s = in->ReadAt(offset, buf.data(), buf.size(), &got))) return s;
+    if (got == 0) break;
+    if (!(s = out->WriteAt(offset, buf.data(), got))) return s;
+    offset += got;
+  }
+  return out->Sync();
+}
+
+std::string DirectoryOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::string FileNameOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ExtensionOf(std::string_view path) {
+  const std::string name = FileNameOf(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return {};
+  return name.substr(dot);
+}
+
+std::string WithoutExtension(std::string_view path) {
+  return std::string(path.substr(0, path.size() - ExtensionOf(path).size()));
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string out(directory);
+  if (out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+}  // namespace kibako::platform

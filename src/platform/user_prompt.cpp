@@ -1,0 +1,2 @@
+// Out-of-line anchors of the prompt interfaces.
+#include "platform/user_prompt.h"

@@ -1,0 +1,91 @@
+// The index file of a data file: fixed entries, the record count, the current position and
+// entry, the found set, and the record locks on the entries' lock fields.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/user_prompt.h"
+#include "storage/index_entry_layout.h"
+
+namespace kibako::storage {
+
+// The ordered record numbers of a search result (at most 32766).
+class FoundSet {
+ public:
+  static constexpr uint16_t kCapacity = 32766;
+  FoundSet() : numbers_(kCapacity, 0) {}
+
+  // The whole array; searches may fill it directly and then call SetFoundCount.
+  uint16_t* data() { return numbers_.data(); }
+  const uint16_t* data() const { return numbers_.data(); }
+  uint16_t count() const { return count_; }
+  void SetFoundCount(uint16_t n) { count_ = n > kCapacity ? kCapacity : n; }
+  bool Add(uint16_t number) {
+    if (count_ >= kCapacity) return false;
+    numbers_[count_++] = number;
+    return true;
+  }
+  uint16_t At(uint16_t position) const { return numbers_[position - 1]; }  // 1-based
+
+ private:
+  std::vector<uint16_t> numbers_;
+  uint16_t count_ = 0;
+};
+
+class CKibIndexFile {
+ public:
+  CKibIndexFile(platform::FileSystem& fs, platform::UserPrompt& prompt);
+  ~CKibIndexFile();
+
+  bool Open(const std::string& path, platform::OpenMode mode);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::string& path() const { return path_; }
+
+  // Reads entry n (1..). Entry 0 is refused with a message. When another opener holds the
+  // entry's lock field, the entry is read without it and its lockField is set to 1, else 0.
+  bool ReadEntry(uint16_t number, IndexEntry* out);
+  // Writes entry n, or appends a new entry when n is 0 (the in-memory count is not changed).
+  // *writtenNumber, when given, receives the number of the entry written.
+  bool WriteEntry(uint16_t number, const IndexEntry& entry, uint16_t* writtenNumber = nullptr);
+
+  // The record count: entries in the file less the reserved entry 0 (0 for a file shorter than
+  // one entry; at most 65534).
+  uint16_t Count() const { return count_; }
+  void SetCount(uint16_t count) { count_ = count; }
+  uint16_t RefreshCount();
+  uint64_t Length();
+  bool Sync();
+
+  static uint16_t Hash(std::string_view keyword) { return KeywordHash(keyword); }
+
+  // Record locks on the lock field of an entry.
+  bool LockEntry(uint16_t number);
+  bool UnlockEntry(uint16_t number);
+  bool IsEntryLockedElsewhere(uint16_t number);
+
+  // Navigation state kept with the index (see CKibFile).
+  uint16_t position = 0;
+  IndexEntry currentEntry;
+  uint32_t currentFirstBlock = 0;
+  bool currentInUseElsewhere = false;
+  FoundSet foundSet;
+
+  platform::RandomFile* file() { return file_.get(); }
+
+ private:
+  platform::FileSystem& fs_;
+  platform::UserPrompt& prompt_;
+  std::unique_ptr<platform::RandomFile> file_;
+  std::string path_;
+  uint16_t count_ = 0;
+};
+
+// The record count that an index file of `length` bytes holds.
+uint16_t CountFromIndexLength(uint64_t length);
+
+}  // namespace kibako::storage
