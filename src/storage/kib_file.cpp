@@ -299,6 +299,12 @@ bool CKibFile::SaveBody(bool overwrite, uint16_t flags, DataRecord& record,
   if (overwrite && number != 0) {
     if (!index_.ReadEntry(number, &old)) return false;
     overwriteFirst = old.firstBlock;
+    // An entry that no longer points where it did when the record became current would have
+    // this save overwrite whatever chain it points at now: refuse before writing anything.
+    if (overwriteFirst != index_.currentFirstBlock) {
+      prompt_.Message(platform::MessageKind::Warning, msg::kInconsistency001);
+      return false;
+    }
     if (overwriteFirst == 0 || overwriteFirst >= main_.BlockCount()) {
       prompt_.Message(platform::MessageKind::Warning,
                       platform::Printf(msg::kBadFirstBlock, paths_.main.c_str(), overwriteFirst));
