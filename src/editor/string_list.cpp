@@ -1,0 +1,1 @@
+// The doubly linked list of line strings that holds an edited body.
