@@ -7,8 +7,8 @@ namespace kibako::testing {
 
 ScriptedPrompt::~ScriptedPrompt() {
   for (const Step& s : script_) {
-    ADD_FAILURE() << "scripted " << (s.isFile ? "file dialog" : "question") << " never came: "
-                  << s.textPart;
+    ADD_FAILURE() << "scripted " << (!s.dialog.empty() ? "dialog " + s.dialog : s.isFile ? "file dialog" : "question")
+                  << " never came: " << s.textPart;
   }
 }
 
@@ -29,7 +29,8 @@ void ScriptedPrompt::Message(platform::MessageKind kind, std::string_view text) 
 platform::Answer ScriptedPrompt::Ask(const platform::Question& question) {
   questions_.push_back(question);
   if (script_.empty() || script_.front().isFile) {
-    ADD_FAILURE() << "unexpected question: " << question.text;
+    ADD_FAILURE() << "unexpected question: " << question.text
+                  << (script_.empty() ? std::string() : " (expected " + script_.front().dialog + ")");
     return platform::Answer::Cancel;
   }
   Step s = script_.front();
@@ -41,13 +42,20 @@ platform::Answer ScriptedPrompt::Ask(const platform::Question& question) {
 
 std::optional<std::string> ScriptedPrompt::AskFilePath(const platform::FilePathRequest& request) {
   fileRequests_.push_back(request);
-  if (script_.empty() || !script_.front().isFile) {
+  if (script_.empty() || !script_.front().isFile || !script_.front().dialog.empty()) {
     ADD_FAILURE() << "unexpected file dialog: " << request.title;
     return std::nullopt;
   }
   Step s = script_.front();
   script_.pop_front();
   return s.path;
+}
+
+void ScriptedPrompt::FailUnexpected(std::string_view name) {
+  ADD_FAILURE() << "unexpected dialog: " << name
+                << (script_.empty() ? std::string(" (script empty)")
+                                    : " (expected " + (script_.front().dialog.empty() ? script_.front().textPart
+                                                                                     : script_.front().dialog) + ")");
 }
 
 std::vector<std::string> ScriptedPrompt::message_texts() const {

@@ -1,6 +1,7 @@
 // A user prompt for tests: expected questions answered from a script, every message recorded.
 #pragma once
 
+#include <any>
 #include <deque>
 #include <optional>
 #include <string>
@@ -25,6 +26,32 @@ class ScriptedPrompt : public platform::UserPrompt {
   ScriptedPrompt& ExpectAsk(std::string textPart, platform::Answer answer);
   // Expects a file dialog and answers it with a path (nullopt: cancel).
   ScriptedPrompt& ExpectFilePath(std::optional<std::string> path);
+  // Expects the dialog `name` (one of the AskXxx calls of a derived prompt interface) and
+  // answers it with `result` (nullopt: cancel).
+  template <typename Result>
+  ScriptedPrompt& ExpectDialog(std::string name, std::optional<Result> result) {
+    Step s;
+    s.isFile = true;
+    s.dialog = std::move(name);
+    if (result) s.result = std::move(*result);
+    script_.push_back(std::move(s));
+    return *this;
+  }
+  // For fakes of derived prompt interfaces: takes the next scripted step, which must be the
+  // dialog `name`, and returns its answer.
+  template <typename Result>
+  std::optional<Result> TakeDialog(std::string_view name) {
+    dialogs_.emplace_back(name);
+    if (script_.empty() || script_.front().dialog != name) {
+      FailUnexpected(name);
+      return std::nullopt;
+    }
+    Step s = std::move(script_.front());
+    script_.pop_front();
+    if (!s.result.has_value()) return std::nullopt;
+    return std::any_cast<Result>(s.result);
+  }
+  const std::vector<std::string>& dialogs() const { return dialogs_; }
 
   void Message(platform::MessageKind kind, std::string_view text) override;
   platform::Answer Ask(const platform::Question& question) override;
@@ -44,7 +71,11 @@ class ScriptedPrompt : public platform::UserPrompt {
     std::string textPart;
     platform::Answer answer = platform::Answer::Cancel;
     std::optional<std::string> path;
+    std::string dialog;  // empty: a question or the file dialog
+    std::any result;
   };
+  void FailUnexpected(std::string_view name);
+  std::vector<std::string> dialogs_;
   std::deque<Step> script_;
   std::vector<Shown> messages_;
   std::vector<platform::Question> questions_;
