@@ -1,0 +1,134 @@
+// The subcommands and options of kibako-cli, bound to the command functions.
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <exception>
+
+#include "cli/commands.h"
+#include "cli/terminal_prompt.h"
+
+namespace kibako::cli {
+
+namespace {
+
+constexpr char kFileHelp[] = "木箱ファイル (拡張子は何でもよく、省略もできる)";
+
+CLI::App* AddFileCommand(CLI::App& app, const char* name, const char* help, std::string* file) {
+  CLI::App* sub = app.add_subcommand(name, help);
+  sub->add_option("FILE", *file, kFileHelp)->required();
+  return sub;
+}
+
+CLI::Option* AddNumber(CLI::App* sub, int64_t* number) {
+  return sub->add_option("N", *number, "データ番号 (1 から)")->required();
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+  CLI::App app{"木箱ファイル (.KPM / .KPS) を扱うコマンドラインツール", "kibako-cli"};
+  app.require_subcommand(1);
+  // Subcommands inherit this, so the global flag may also follow the subcommand.
+  app.fallthrough();
+  bool yes = false;
+  app.add_flag("-y,--yes", yes, "確認の質問にすべて「はい」で答える");
+
+  std::string file, file2;
+  int64_t number = 0;
+  bool json = false;
+
+  CLI::App* create = AddFileCommand(app, "create", "空の木箱ファイルを作る", &file);
+  CLI::App* info = AddFileCommand(app, "info", "データ数・ブロック数・形式を表示する", &file);
+  info->add_flag("--json", json, "JSON で出力する");
+
+  AddOptions add;
+  CLI::App* addCmd = AddFileCommand(app, "add", "データを追加し、その番号を表示する", &add.file);
+  addCmd->add_option("--title", add.title, "表題")->required();
+  addCmd->add_option("--key", add.keys, "索引 (繰り返し可、28 個まで。@YYYYMMDD は日付索引、@@ で始めると @ で始まる索引)")
+      ->required()
+      ->allow_extra_args(false);
+  std::string addBody, addBinary, addUser;
+  CLI::Option* addBodyOpt = addCmd->add_option("--body", addBody, "本文の UTF-8 テキストファイル (- は標準入力)");
+  CLI::Option* addBinaryOpt = addCmd->add_option("--binary", addBinary, "バイナリデータとして登録するファイル");
+  addBodyOpt->excludes(addBinaryOpt);
+  CLI::Option* addUserOpt = addCmd->add_option("--user", addUser, "登録者 (省略時は $USER)");
+
+  UpdateOptions update;
+  CLI::App* updateCmd = AddFileCommand(app, "update", "データを書き換える (最初のブロックは変わらない)", &update.file);
+  AddNumber(updateCmd, &update.number);
+  std::string updTitle, updBody;
+  std::vector<std::string> updKeys;
+  CLI::Option* updTitleOpt = updateCmd->add_option("--title", updTitle, "新しい表題");
+  CLI::Option* updKeysOpt = updateCmd->add_option("--key", updKeys, "新しい索引 (索引全体を置き換える)")
+                                ->allow_extra_args(false);
+  CLI::Option* updBodyOpt = updateCmd->add_option("--body", updBody, "新しい本文 (- は標準入力; テキストデータのみ)");
+
+  CLI::App* show = AddFileCommand(app, "show", "データを本文とともに表示する", &file);
+  AddNumber(show, &number);
+  show->add_flag("--json", json, "JSON で出力する");
+  CLI::App* list = AddFileCommand(app, "list", "データの一覧を表示する", &file);
+  list->add_flag("--json", json, "JSON で出力する");
+  CLI::App* del = AddFileCommand(app, "delete", "データを削除する", &file);
+  AddNumber(del, &number);
+  CLI::App* restore = AddFileCommand(app, "restore", "削除したデータを復活する", &file);
+  AddNumber(restore, &number);
+  CLI::App* check = AddFileCommand(app, "check", "木箱ファイルチェック (異常があれば終了コード 1)", &file);
+  check->add_flag("--json", json, "JSON で出力する");
+  CLI::App* rebuildIndex = AddFileCommand(app, "rebuild-index", "索引の再構築", &file);
+  CLI::App* rebuild = AddFileCommand(app, "rebuild", "木箱ファイルの再構築 (削除したデータを取り除く)", &file);
+
+  CLI::App* append = app.add_subcommand("append", "SOURCE の全データを TARGET の末尾に追加する");
+  append->add_option("SOURCE", file, kFileHelp)->required();
+  append->add_option("TARGET", file2, "追加先の木箱ファイル (既にあるもの)")->required();
+  CLI::App* convertOld = app.add_subcommand("convert-old", "旧形式の木箱ファイルを新しい木箱ファイルに変換する");
+  convertOld->add_option("OLD", file, "旧形式の木箱ファイル")->required();
+  convertOld->add_option("NEW", file2, "作成する木箱ファイル (まだないもの)")->required();
+
+  try {
+    // The parser takes its arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage;
+  }
+
+  TerminalPrompt prompt(err, yes);
+  CommandContext ctx{prompt, out, in};
+  if (const char* user = std::getenv("USER")) ctx.defaultUser = user;
+
+  try {
+    if (*create) return CreateCommand(ctx, file);
+    if (*info) return InfoCommand(ctx, file, json);
+    if (*addCmd) {
+      if (*addBodyOpt) add.bodyPath = addBody;
+      if (*addBinaryOpt) add.binaryPath = addBinary;
+      if (*addUserOpt) add.user = addUser;
+      return AddCommand(ctx, add);
+    }
+    if (*updateCmd) {
+      if (*updTitleOpt) update.title = updTitle;
+      if (*updKeysOpt) update.keys = updKeys;
+      if (*updBodyOpt) update.bodyPath = updBody;
+      return UpdateCommand(ctx, update);
+    }
+    if (*show) return ShowCommand(ctx, file, number, json);
+    if (*list) return ListCommand(ctx, file, json);
+    if (*del) return DeleteCommand(ctx, file, number);
+    if (*restore) return RestoreCommand(ctx, file, number);
+    if (*check) return CheckCommand(ctx, file, json);
+    if (*rebuildIndex) return RebuildIndexCommand(ctx, file);
+    if (*rebuild) return RebuildCommand(ctx, file);
+    if (*append) return AppendCommand(ctx, file, file2);
+    if (*convertOld) return ConvertOldCommand(ctx, file, file2);
+  } catch (const std::exception& e) {
+    // A last resort: an unexpected failure ends the command with its reason, not a crash.
+    prompt.Message(platform::MessageKind::Error, e.what());
+    return kExitFailure;
+  }
+  return kExitUsage;
+}
+
+}  // namespace kibako::cli
