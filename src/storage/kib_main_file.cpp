@@ -14,39 +14,27 @@ namespace kibako::storage {
 using platform::FileErrorReport;
 using platform::FileStatus;
 
-ChainWalker::ChainWalker(uint32_t firstBlock, uint32_t blockCount)
-    : pending_(firstBlock), blockCount_(blockCount) {}
-
 ChainWalker::Result ChainWalker::Accept(const Block& block) {
   const uint32_t current = pending_;
-  if (!block.UsedIsValid()) {
+  // A later block of a chain that starts a record belongs to another record's chain.
+  if (!block.UsedIsValid() || (!first_ && (block.flags & kFlagFirstBlock) != 0)) {
     damaged_ = current;
     return Result::Error;
   }
+  first_ = false;
   const uint32_t next = block.next;
   if (next == 0) {
     pending_ = 0;
     return Result::Block;
   }
   if (next == kBadNextBlock) badNextMarker_ = true;
-  if (next >= blockCount_) {
+  // Every writer appends new blocks at the end of the file and reuses a chain only in its own
+  // order, so a healthy chain runs strictly forward through existing blocks. Refusing anything
+  // else also makes a loop impossible and bounds the walk by the block count.
+  if (next >= blockCount_ || next <= current) {
     damaged_ = current;
     return Result::Error;
   }
-  // A healthy chain only runs forward, so while it does no block can repeat; only after a
-  // backward link do the blocks seen so far need to be searched.
-  if (visited_.empty()) visited_.push_back(current);
-  if (increasing_ && next > current) {
-    visited_.push_back(next);
-  } else {
-    increasing_ = false;
-    if (std::find(visited_.begin(), visited_.end(), next) != visited_.end()) {
-      damaged_ = current;
-      return Result::Error;
-    }
-    visited_.push_back(next);
-  }
-  last_ = next;
   pending_ = next;
   return Result::Block;
 }
@@ -288,15 +276,12 @@ bool CKibMainFile::WriteChain(ChainWriteRequest& request) {
   const bool finalPiece =
       request.mode == ChainWriteRequest::kLast || request.mode == ChainWriteRequest::kWhole;
 
-  // A block of the old chain may be reused only when it is a block of the file that this save
-  // has not written yet and that does not start another record; anything else means the old
-  // chain is damaged, and the rest of the record is appended instead.
-  auto canReuse = [&](uint32_t n) {
-    if (n == 0 || n >= BlockCount()) return false;
-    if (!request.written.empty() && n <= *std::max_element(request.written.begin(), request.written.end()) &&
-        std::find(request.written.begin(), request.written.end(), n) != request.written.end()) {
-      return false;
-    }
+  // A block of the old chain may be reused only where a healthy chain could lead: forward of
+  // the block being written (so never one this save has written already), inside the file, and
+  // not the start of another record. Anything else means the old chain is damaged, and the rest
+  // of the record is appended instead.
+  auto canReuse = [&](uint32_t n, uint32_t from) {
+    if (n <= from || n >= BlockCount()) return false;
     Block probe;
     if (!ReadBlockDirect(n, &probe)) return false;
     return (probe.flags & kFlagFirstBlock) == 0;
@@ -325,7 +310,7 @@ bool CKibMainFile::WriteChain(ChainWriteRequest& request) {
       } else {
         Block old;
         if (!ReadBlockDirect(target, &old)) return false;
-        if (old.next != 0 && canReuse(old.next) && old.next != target) {
+        if (canReuse(old.next, target)) {
           block.next = old.next;
         } else {
           // The old chain ends here (or cannot be trusted): the rest is appended.
@@ -346,7 +331,6 @@ bool CKibMainFile::WriteChain(ChainWriteRequest& request) {
       Flush();
       return false;
     }
-    request.written.push_back(target);
     request.flags &= static_cast<uint16_t>(~kFlagFirstBlock);
   }
   Flush();

@@ -24,16 +24,15 @@ struct ChainWriteRequest {
   uint32_t nextBlock = 0;             // the block to overwrite next (with reuse)
   bool reuse = false;
   uint32_t firstBlock = 0;            // out: the record's first block (modes first and whole)
-  // Blocks already written for this record; a reused block must not be among them.
-  std::vector<uint32_t> written;
 };
 
-// Walks one chain from its first block, refusing what would loop or leave the file: a next
-// number past the last block, a block reached twice, a used count outside 1..976.
+// Walks one chain from its first block, refusing what would loop, leave the file or wander into
+// another record: a next number not after the current block or past the last block, a used
+// count outside 1..976, a later block that starts a record.
 class ChainWalker {
  public:
   enum class Result { Block, End, Error };
-  ChainWalker(uint32_t firstBlock, uint32_t blockCount);
+  ChainWalker(uint32_t firstBlock, uint32_t blockCount) : pending_(firstBlock), blockCount_(blockCount) {}
   // The block to read next, or 0 when the chain has ended.
   uint32_t pending() const { return pending_; }
   // Checks the block just read (whose number was pending()) and advances. Error leaves
@@ -46,9 +45,7 @@ class ChainWalker {
  private:
   uint32_t pending_;
   uint32_t blockCount_;
-  uint32_t last_ = 0;
-  bool increasing_ = true;
-  std::vector<uint32_t> visited_;
+  bool first_ = true;
   uint32_t damaged_ = 0;
   bool badNextMarker_ = false;
 };
