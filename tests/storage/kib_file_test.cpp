@@ -179,7 +179,9 @@ TEST_F(KibFileTest, StreamsOfExactlyMBlocksEndWithAFullBlock) {
       const Block b = BlockAt(*f, chain[i]);
       EXPECT_EQ(b.used, 976);
       EXPECT_EQ(b.flags, i == 0 ? 0x07 : 0x06) << "only the first block of a record carries bit 0";
-      if (i + 1 < chain.size()) EXPECT_EQ(b.next, chain[i] + 1);
+      if (i + 1 < chain.size()) {
+        EXPECT_EQ(b.next, chain[i] + 1);
+      }
     }
     EXPECT_EQ(BlockAt(*f, chain.back()).next, 0u);
     std::string back;

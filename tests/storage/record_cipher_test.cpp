@@ -76,7 +76,9 @@ TEST(PasswordDialogModelTest, LengthRulesAndConfirmation) {
     plain.SetField(c.entry);
     const auto out = plain.Ok();
     EXPECT_EQ(out.done, c.accepted) << c.entry;
-    if (!c.accepted) EXPECT_STREQ(out.message, PasswordDialogModel::kTooShort);
+    if (!c.accepted) {
+      EXPECT_STREQ(out.message, PasswordDialogModel::kTooShort);
+    }
   }
   PasswordDialogModel cut(false);
   cut.SetField(std::string(31, 'x') + "\x88\xc3");  // the 32nd byte would split a character
