@@ -1,0 +1,38 @@
+// The user prompt of the application logic: the platform prompt plus one call per dialog that
+// the document and its commands show.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/quit_request_model.h"
+#include "app/user_name_dialog_model.h"
+#include "platform/user_prompt.h"
+
+namespace kibako::app {
+
+// The choices of the dialog "新規編集".
+enum class NewRecordChoice { NewScreen, CopyCurrent };
+
+class AppPrompt : public platform::UserPrompt {
+ public:
+  // "新規編集": 新規画面(N), 現データ複写(S) or ｷｬﾝｾﾙ (nullopt).
+  virtual std::optional<NewRecordChoice> AskNewRecord() = 0;
+  // "任意のデータへ" ("移動するデータ番号："), starting at `current`; nullopt: cancel.
+  virtual std::optional<int> AskRecordNumber(int current) = 0;
+  // The user-name dialog; nullopt: cancel (the window closes).
+  virtual std::optional<UserNameResult> AskUserName(const UserNameRequest& request) = 0;
+  // "データの暗号化 / 解除"; the password as CP932 bytes, nullopt: cancel. In confirm mode the
+  // password is typed twice (see storage::PasswordDialogModel).
+  virtual std::optional<std::string> AskPassword(bool confirmMode) = 0;
+  // Shows the quit-request dialog over a model that is in the Asking state and drives it (its
+  // re-listing timer, 通知する, ｷｬﾝｾﾙ) until it is finished. True when it ended Accepted.
+  virtual bool RunQuitRequest(QuitRequestModel& model) = 0;
+  // A text for the status bar (the automatic save's notice).
+  virtual void StatusText(std::string_view text) { (void)text; }
+  // The system's information beep.
+  virtual void Beep() {}
+};
+
+}  // namespace kibako::app
