@@ -1,0 +1,28 @@
+// Reader of the benchmark corpus: records in the marker text format (#S, #T, #K, body, #E).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kibako::bench {
+
+// One record of the corpus; every string holds CP932 bytes.
+struct CorpusRecord {
+  std::string title;
+  std::vector<std::string> keywords;
+  std::string body;  // the body lines, each ending in CR LF: the form a text record stores
+};
+
+struct Corpus {
+  std::vector<CorpusRecord> records;
+  uint64_t bodyBytes = 0;
+};
+
+// Reads path (records.txt of a corpus folder). Lines end in CR LF or LF; "#S" opens a record,
+// "#T" and "#K" lines give its title and keywords, "#E" closes it, and every other line of an
+// open record is body. At most maxRecords records are read (0: all). Returns false with
+// *error set when the file cannot be read, a record is left open, or no record is found.
+bool ReadCorpus(const std::string& path, size_t maxRecords, Corpus* out, std::string* error);
+
+}  // namespace kibako::bench
