@@ -12,6 +12,7 @@
 //   5 + n   rest  the main file (.KPM)
 // Reading runs on whatever the files hold; saving and maintenance only on a pair that the
 // program's opening accepts.
+#include <cstdlib>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -331,10 +332,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<CKibFile> opened = storage::OpenDataFile(mainPath, false, Signature, prompt);
   if (!opened) return 0;
   CKibFile& file = *opened;
-  // Known fault, skipped so that the fuzzer can look past it: a main file that carries the magic
-  // but is shorter than its header block is opened, and the first record saved into it is
-  // written over block 0.
-  if (file.BlockCount() == 0) return 0;
+  // A main file shorter than its header block is refused when opened.
+  if (file.BlockCount() == 0) std::abort();
   if (options & kOptionWrite) {
     WriteRecords(file);
     Navigate(file);

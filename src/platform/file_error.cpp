@@ -81,9 +81,10 @@ std::string_view FileErrorText(FileErrorCause cause) {
 
 void FileErrorReport(UserPrompt& prompt, FileErrorCause cause, std::string_view path) {
   if (cause == FileErrorCause::None) return;
-  std::string text(path);
-  text += '\n';
-  text += FileErrorText(cause);
+  const std::string_view reason = FileErrorText(cause);
+  std::string text;
+  text.reserve(path.size() + 1 + reason.size());
+  text.append(path).append(1, '\n').append(reason);
   prompt.Message(MessageKind::Warning, text);
 }
 

@@ -162,6 +162,9 @@ bool CKibFile::CheckDataFile(const std::string& path, bool* indexMissing, uint16
   const bool current = got >= kMagicOffset + kMagicSize && std::memcmp(head + kMagicOffset, kMagic, kMagicSize) == 0;
   const bool old = std::memcmp(head + kOldMagicOffset, kMagic, kMagicSize) == 0;
   if (!current && !old) return false;
+  // A file cut short inside its header block is not a usable data file.
+  uint64_t size = 0;
+  if (!file->Size(&size) || size < (current ? kBlockSize : kOldBlockSize)) return false;
   if (version) *version = head[0];
   return true;
 }

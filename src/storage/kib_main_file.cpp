@@ -169,6 +169,11 @@ template <typename Consume>
 bool CKibMainFile::WalkChain(uint32_t firstBlock, Consume consume) {
   ChainWalker walker(firstBlock, BlockCount());
   Block block;
+  if (firstBlock == 0) {
+    // Block 0 is the header: no record starts there.
+    ChainWalker::Result r;
+    return ReadAndCheck(walker, &block, &r);
+  }
   while (walker.pending() != 0) {
     ChainWalker::Result r;
     if (!ReadAndCheck(walker, &block, &r)) return false;
@@ -256,7 +261,7 @@ bool CKibMainFile::ReadRecordStream(uint32_t firstBlock, std::string* stream, ui
 }
 
 bool CKibMainFile::WriteBlockRaw(uint32_t blockNumber, const Block& block) {
-  if (!file_) return false;
+  if (!file_ || !HasHeaderBlock()) return false;
   Flush();
   BlockBytes bytes;
   block.EncodeTo(bytes.data());
@@ -269,8 +274,16 @@ bool CKibMainFile::WriteBlockRaw(uint32_t blockNumber, const Block& block) {
   return true;
 }
 
+bool CKibMainFile::HasHeaderBlock() {
+  // A main file cut short before the end of its header block would have its first record
+  // written over the header.
+  if (BlockCount() != 0) return true;
+  prompt_.Message(platform::MessageKind::Warning, platform::Printf(msg::kNotADataFile, path_.c_str()));
+  return false;
+}
+
 bool CKibMainFile::WriteChain(ChainWriteRequest& request) {
-  if (!file_ || request.length == 0 || request.length > kChainPieceSize) return false;
+  if (!file_ || request.length == 0 || request.length > kChainPieceSize || !HasHeaderBlock()) return false;
   Flush();
   const uint32_t k = (request.length + kBlockDataCapacity - 1) / kBlockDataCapacity;
   const bool finalPiece =

@@ -109,6 +109,8 @@ class CKibMainFile {
 
  private:
   bool ReadAndCheck(ChainWalker& walker, Block* out, ChainWalker::Result* result);
+  // False (with a message) when the file lacks its header block.
+  bool HasHeaderBlock();
   template <typename Consume>
   bool WalkChain(uint32_t firstBlock, Consume consume);
 

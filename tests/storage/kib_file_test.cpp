@@ -478,6 +478,22 @@ TEST_F(KibFileTest, TruncatedAndGarbageFilesAreReported) {
   EXPECT_EQ(f->BlockCount(), 2u) << "nothing is written for a record whose chain is not in the file";
 }
 
+TEST_F(KibFileTest, AMainFileCutInsideItsHeaderIsNeitherAcceptedNorWrittenOver) {
+  testing::WriteFileBytes(path_, ReadFileBytes(path_).substr(0, 14));
+  bool missing = false;
+  uint16_t version = 0;
+  EXPECT_FALSE(CKibFile::CheckDataFile(path_, &missing, &version));
+  auto f = OpenFile();
+  f->GoTo(0);
+  DataRecord r = Record("t");
+  EXPECT_FALSE(f->SaveCurrentTextBody(false, "body", r));
+  EXPECT_EQ(FileSizeOf(path_), 14u);
+  EXPECT_EQ(f->Count(), 0);
+  // An entry pointing at block 0 reads as damage, not as an empty record.
+  std::string body;
+  EXPECT_FALSE(f->mainFile().ReadBodyText(0, &body));
+}
+
 TEST_F(KibFileTest, AFailedWriteIsReportedOnceAndAddsNoRecord) {
   testing::FaultyFileSystem fs;
   auto f = OpenFile(fs);
