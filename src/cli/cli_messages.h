@@ -42,4 +42,29 @@ inline constexpr char kCheckFoundErrors[] =
 // "%s" is the path of the file that is in the way.
 inline constexpr char kFileExists[] = "%s\nすでに同じ名前のファイルがあります";
 
+// Shared use. Followed by the names of the users, one per line.
+inline constexpr char kOthersUsingFile[] =
+    "このファイルはほかのユーザーが使用中のため、この処理は実行できません。\n"
+    "次のユーザーに作業を終了してもらってから、もう一度実行してください:";
+inline constexpr char kWriteLockGivenUp[] = "ほかのユーザーが書き込み中のため、保存できませんでした";
+
+// The data file rebuild. "%u" is the number of records left out.
+inline constexpr char kRebuildLeftOut[] =
+    "読み込めないデータ %u 件を除いて木箱ファイルを再構築しました (除いたデータは元に戻せません)";
+inline constexpr char kRebuildStoppedAtDamage[] =
+    "読み込めないデータがあるため、木箱ファイルの再構築を中止しました。元の木箱ファイルはそのまま残っています。\n"
+    "読み込めないデータを除いて再構築するには --yes を付けて実行してください";
+
+// Encryption.
+inline constexpr char kPasswordTooLong[] = "パスワードは 32 バイトまでにしてください";
+inline constexpr char kPasswordNotText[] = "パスワードに UTF-8 でない文字か CP932 で表せない文字があります";
+inline constexpr char kNotTextRecord[] = "データ %u はテキストデータではないため、暗号化できません";
+inline constexpr char kAlreadyEncrypted[] = "データ %u はすでに暗号化されています";
+inline constexpr char kNotEncrypted[] = "データ %u は暗号化されていません";
+inline constexpr char kDeletedRecord[] = "データ %u は削除されています。復活してから実行してください";
+
+// Settings: "%s/%s" are the section and the value name.
+inline constexpr char kNoSuchSetting[] = "%s/%s の値はありません";
+inline constexpr char kEmptySettingName[] = "セクション名と値の名前は空にできません";
+
 }  // namespace kibako::cli::msg

@@ -3,10 +3,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
 #include <exception>
+#include <optional>
 
+#include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/shared_use.h"
 #include "cli/terminal_prompt.h"
 
 namespace kibako::cli {
@@ -14,6 +16,8 @@ namespace kibako::cli {
 namespace {
 
 constexpr char kFileHelp[] = "木箱ファイル (拡張子は何でもよく、省略もできる)";
+constexpr char kPasswordFileHelp[] =
+    "パスワードを 1 行目に書いたファイル (省略時は標準入力の 1 行目; UTF-8、CP932 で 4～32 バイト)";
 
 CLI::App* AddFileCommand(CLI::App& app, const char* name, const char* help, std::string* file) {
   CLI::App* sub = app.add_subcommand(name, help);
@@ -34,7 +38,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   // Subcommands inherit this, so the global flag may also follow the subcommand.
   app.fallthrough();
   bool yes = false;
-  app.add_flag("-y,--yes", yes, "確認の質問にすべて「はい」で答える");
+  app.add_flag("-y,--yes", yes, "確認の質問にすべて「はい」で答える (書き込み中のファイルを待つ時間も延ばす)");
+  std::string userName;
+  CLI::Option* userOpt = app.add_option(
+      "--user", userName, "ユーザー名: 登録者、および共有ファイルに登録する名前 (省略時は設定 UserName、なければ $USER)");
 
   std::string file, file2;
   int64_t number = 0;
@@ -50,11 +57,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   addCmd->add_option("--key", add.keys, "索引 (繰り返し可、28 個まで。@YYYYMMDD は日付索引、@@ で始めると @ で始まる索引)")
       ->required()
       ->allow_extra_args(false);
-  std::string addBody, addBinary, addUser;
+  std::string addBody, addBinary;
   CLI::Option* addBodyOpt = addCmd->add_option("--body", addBody, "本文の UTF-8 テキストファイル (- は標準入力)");
   CLI::Option* addBinaryOpt = addCmd->add_option("--binary", addBinary, "バイナリデータとして登録するファイル");
   addBodyOpt->excludes(addBinaryOpt);
-  CLI::Option* addUserOpt = addCmd->add_option("--user", addUser, "登録者 (省略時は $USER)");
 
   UpdateOptions update;
   CLI::App* updateCmd = AddFileCommand(app, "update", "データを書き換える (最初のブロックは変わらない)", &update.file);
@@ -83,6 +89,30 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   CLI::App* append = app.add_subcommand("append", "SOURCE の全データを TARGET の末尾に追加する");
   append->add_option("SOURCE", file, kFileHelp)->required();
   append->add_option("TARGET", file2, "追加先の木箱ファイル (既にあるもの)")->required();
+  CLI::App* users = AddFileCommand(app, "users", "木箱ファイルを使用中のユーザー名を表示する", &file);
+  users->add_flag("--json", json, "JSON で出力する");
+
+  CLI::App* config = app.add_subcommand("config", "設定の値を表示・変更する");
+  config->require_subcommand(1);
+  std::string section, valueName, newValue;
+  CLI::App* configGet = config->add_subcommand("get", "設定の値を表示する (既知の設定は省略時の値も)");
+  configGet->add_option("SECTION", section, "セクション名 (OptSection など)")->required();
+  configGet->add_option("VALUE", valueName, "値の名前 (UserName など)")->required();
+  CLI::App* configSet = config->add_subcommand("set", "設定の値を変更する");
+  configSet->add_option("SECTION", section, "セクション名")->required();
+  configSet->add_option("VALUE", valueName, "値の名前")->required();
+  configSet->add_option("NEW", newValue, "新しい値")->required();
+
+  CryptOptions crypt;
+  std::string passwordFile;
+  CLI::App* encrypt = AddFileCommand(app, "encrypt", "テキストデータをパスワードで暗号化する", &crypt.file);
+  AddNumber(encrypt, &crypt.number);
+  CLI::App* decrypt = AddFileCommand(app, "decrypt", "暗号化したデータを復号して本文を表示する", &crypt.file);
+  AddNumber(decrypt, &crypt.number);
+  decrypt->add_flag("--save", crypt.save, "復号した本文をテキストデータとして保存する");
+  CLI::Option* encPasswordOpt = encrypt->add_option("--password-file", passwordFile, kPasswordFileHelp);
+  CLI::Option* decPasswordOpt = decrypt->add_option("--password-file", passwordFile, kPasswordFileHelp);
+
   CLI::App* convertOld = app.add_subcommand("convert-old", "旧形式の木箱ファイルを新しい木箱ファイルに変換する");
   convertOld->add_option("OLD", file, "旧形式の木箱ファイル")->required();
   convertOld->add_option("NEW", file2, "作成する木箱ファイル (まだないもの)")->required();
@@ -97,7 +127,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
 
   TerminalPrompt prompt(err, yes);
   CommandContext ctx{prompt, out, in};
-  if (const char* user = std::getenv("USER")) ctx.defaultUser = user;
+  ctx.defaultUser = ResolveUserName(*userOpt ? std::optional<std::string>(userName) : std::nullopt,
+                                    SettingsStore(ctx));
 
   try {
     if (*create) return CreateCommand(ctx, file);
@@ -105,7 +136,6 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     if (*addCmd) {
       if (*addBodyOpt) add.bodyPath = addBody;
       if (*addBinaryOpt) add.binaryPath = addBinary;
-      if (*addUserOpt) add.user = addUser;
       return AddCommand(ctx, add);
     }
     if (*updateCmd) {
@@ -123,6 +153,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     if (*rebuild) return RebuildCommand(ctx, file);
     if (*append) return AppendCommand(ctx, file, file2);
     if (*convertOld) return ConvertOldCommand(ctx, file, file2);
+    if (*users) return UsersCommand(ctx, file, json);
+    if (*configGet) return ConfigGetCommand(ctx, section, valueName);
+    if (*configSet) return ConfigSetCommand(ctx, section, valueName, newValue);
+    if (*encrypt || *decrypt) {
+      if (*encPasswordOpt || *decPasswordOpt) crypt.passwordFile = passwordFile;
+      return *encrypt ? EncryptCommand(ctx, crypt) : DecryptCommand(ctx, crypt);
+    }
   } catch (const std::exception& e) {
     // A last resort: an unexpected failure ends the command with its reason, not a crash.
     prompt.Message(platform::MessageKind::Error, e.what());

@@ -1,12 +1,13 @@
 // The commands of kibako-cli over the storage engine.
 #include "cli/commands.h"
 
-#include <iterator>
 #include <memory>
 
 #include "cli/cli_messages.h"
+#include "cli/command_support.h"
 #include "cli/record_input.h"
 #include "cli/record_json.h"
+#include "cli/shared_use.h"
 #include "platform/file_error.h"
 #include "platform/temp_file.h"
 #include "platform/text_format.h"
@@ -20,84 +21,11 @@ namespace kibako::cli {
 
 using platform::FileErrorCause;
 using platform::FileErrorReport;
-using platform::MessageKind;
 using platform::Printf;
 using storage::CKibFile;
 using storage::DataRecord;
 
 namespace {
-
-// What the engine's rebuilds and conversions use to sign a text record: the same builder the
-// tool uses when it saves one.
-const storage::SignatureFn kSignature = [](std::string_view storedBody, const DataRecord& record) {
-  return search::BuildRecordSignature(storedBody, record);
-};
-
-void Error(CommandContext& ctx, const std::string& text) { ctx.prompt.Message(MessageKind::Error, text); }
-
-// The exit code of a command. A failure that the engine reported without a message still gets
-// one, so that an exit code of 1 always comes with a reason on the error stream.
-int Finish(CommandContext& ctx, bool ok, std::string_view command) {
-  if (!ok && !ctx.prompt.failed()) Error(ctx, Printf(msg::kCommandFailed, std::string(command).c_str()));
-  return ok && !ctx.prompt.failed() ? kExitOk : kExitFailure;
-}
-
-// The main file of the pair a FILE argument names, after checking that it exists (so a missing
-// file gets the program's own file-not-found message).
-std::optional<std::string> ExistingMainFile(CommandContext& ctx, const std::string& file) {
-  const storage::DataFilePaths paths = storage::ResolveDataFilePaths(file, ctx.fs);
-  if (!ctx.fs.Exists(paths.main)) {
-    FileErrorReport(ctx.prompt, FileErrorCause::FileNotFound, paths.main);
-    return std::nullopt;
-  }
-  return paths.main;
-}
-
-std::unique_ptr<CKibFile> OpenFile(CommandContext& ctx, const std::string& file, bool referenceMode) {
-  const auto main = ExistingMainFile(ctx, file);
-  if (!main) return nullptr;
-  auto kib = storage::OpenDataFile(*main, referenceMode, kSignature, ctx.prompt, ctx.fs);
-  // A main file without write permission is opened for reading whatever was asked.
-  if (kib && !referenceMode && kib->mode() == platform::OpenMode::Read) {
-    Error(ctx, Printf(msg::kReadOnlyFile, kib->paths().main.c_str()));
-    return nullptr;
-  }
-  return kib;
-}
-
-// The record number given, when the file holds such a record.
-std::optional<uint16_t> CheckedNumber(CommandContext& ctx, CKibFile& file, int64_t number) {
-  const uint16_t count = file.Count();
-  if (number < 1 || number > count) {
-    Error(ctx, Printf(msg::kNoSuchRecord, static_cast<long long>(number), count));
-    return std::nullopt;
-  }
-  return static_cast<uint16_t>(number);
-}
-
-// Reads a whole file (or the input stream for "-") as it is.
-bool ReadSource(CommandContext& ctx, const std::string& path, std::string* out) {
-  if (path == "-") {
-    out->assign(std::istreambuf_iterator<char>(ctx.in), std::istreambuf_iterator<char>());
-    return true;
-  }
-  if (ctx.fs.IsDirectory(path)) {
-    FileErrorReport(ctx.prompt, FileErrorCause::AccessDenied, path);
-    return false;
-  }
-  platform::FileStatus s;
-  auto f = ctx.fs.Open(path, platform::OpenMode::Read, &s);
-  uint64_t size = 0;
-  if (f && (s = f->Size(&size))) {
-    out->resize(size);
-    s = f->ReadExactAt(0, out->data(), out->size());
-  }
-  if (!s) {
-    FileErrorReport(ctx.prompt, s);
-    return false;
-  }
-  return true;
-}
 
 bool SetKeywords(CommandContext& ctx, const std::vector<std::string>& keys, DataRecord* record) {
   if (keys.empty()) {
@@ -140,17 +68,6 @@ bool ReadBody(CommandContext& ctx, const std::string& path, std::string* storedB
     return false;
   }
   *storedBody = std::move(c.value);
-  return true;
-}
-
-// Makes record `number` current and takes its record lock, refusing a record that another user
-// is editing. The lock is released when the file is closed.
-bool TakeRecord(CommandContext& ctx, CKibFile& file, uint16_t number) {
-  if (file.GoTo(number) == storage::kFailure) return false;
-  if (file.CurrentInUseElsewhere() || !file.LockRecord(number)) {
-    Error(ctx, Printf(msg::kRecordInUse, number));
-    return false;
-  }
   return true;
 }
 
@@ -215,23 +132,30 @@ int AddCommand(CommandContext& ctx, const AddOptions& o) {
   }
   record.created = record.updated = LocalTimeText(ctx.clock());
 
-  auto kib = OpenFile(ctx, o.file, false);
+  const auto main = ExistingMainFile(ctx, o.file);
+  if (!main) return kExitFailure;
+  WriterSession share(ctx, *main);
+  if (!share.ok()) return kExitFailure;
+  auto kib = OpenFile(ctx, *main, false);
   if (!kib) return Finish(ctx, false, "add");
-  // Other users may have appended since the file was opened; the limit counts their records too.
-  if (kib->RefreshCount() >= storage::kMaxRecords) {
-    Error(ctx, storage::msg::kTooManyRecords);
-    return kExitFailure;
-  }
-  kib->GoTo(0);
-  bool ok;
-  if (o.binaryPath) {
-    record.fileName = FileNameToStored(platform::FileNameOf(*o.binaryPath));
-    ok = kib->SaveFileAsRecord(false, *o.binaryPath, record, false);
-  } else {
-    record.signature = search::BuildRecordSignature(storedBody, record);
-    ok = kib->SaveCurrentTextBody(false, storedBody, record);
-  }
-  ok = ok && kib->Sync();
+  const bool ok = share.WithWriteLock([&] {
+    // Other users may have appended since the file was opened; the limit counts their records
+    // too, and the write lock keeps the count until the record is in.
+    if (kib->RefreshCount() >= storage::kMaxRecords) {
+      Error(ctx, storage::msg::kTooManyRecords);
+      return false;
+    }
+    kib->GoTo(0);
+    bool saved;
+    if (o.binaryPath) {
+      record.fileName = FileNameToStored(platform::FileNameOf(*o.binaryPath));
+      saved = kib->SaveFileAsRecord(false, *o.binaryPath, record, false);
+    } else {
+      record.signature = search::BuildRecordSignature(storedBody, record);
+      saved = kib->SaveCurrentTextBody(false, storedBody, record);
+    }
+    return saved && kib->Sync();
+  });
   if (ok) ctx.out << kib->CurrentRecordNumber() << '\n';
   return Finish(ctx, ok, "add");
 }
@@ -243,7 +167,11 @@ int UpdateCommand(CommandContext& ctx, const UpdateOptions& o) {
   std::string newBody;
   if (o.bodyPath && !ReadBody(ctx, *o.bodyPath, &newBody)) return kExitFailure;
 
-  auto kib = OpenFile(ctx, o.file, false);
+  const auto main = ExistingMainFile(ctx, o.file);
+  if (!main) return kExitFailure;
+  WriterSession share(ctx, *main);
+  if (!share.ok()) return kExitFailure;
+  auto kib = OpenFile(ctx, *main, false);
   if (!kib) return Finish(ctx, false, "update");
   const auto number = CheckedNumber(ctx, *kib, o.number);
   if (!number) return kExitFailure;
@@ -280,7 +208,7 @@ int UpdateCommand(CommandContext& ctx, const UpdateOptions& o) {
       return Finish(ctx, false, "update");
     }
     record.signature = search::BuildRecordSignature(storedBody, record);
-    ok = kib->SaveCurrentTextBody(true, storedBody, record);
+    ok = share.WithWriteLock([&] { return kib->SaveCurrentTextBody(true, storedBody, record) && kib->Sync(); });
   } else {
     // The content goes through a private temporary file so that it is rewritten byte for byte
     // behind the new header.
@@ -290,10 +218,10 @@ int UpdateCommand(CommandContext& ctx, const UpdateOptions& o) {
       FileErrorReport(ctx.prompt, s);
       return kExitFailure;
     }
-    ok = kib->ExtractCurrentBody(temp.path()) &&
-         kib->SaveFileAsRecord(true, temp.path(), record, record.IsEncrypted());
+    ok = kib->ExtractCurrentBody(temp.path()) && share.WithWriteLock([&] {
+      return kib->SaveFileAsRecord(true, temp.path(), record, record.IsEncrypted()) && kib->Sync();
+    });
   }
-  ok = ok && kib->Sync();
   kib->UnlockRecord();
   return Finish(ctx, ok, "update");
 }
@@ -343,10 +271,16 @@ int ListCommand(CommandContext& ctx, const std::string& file, bool json) {
 }
 
 int DeleteCommand(CommandContext& ctx, const std::string& file, int64_t number) {
-  auto kib = OpenFile(ctx, file, false);
+  const auto main = ExistingMainFile(ctx, file);
+  if (!main) return kExitFailure;
+  WriterSession share(ctx, *main);
+  if (!share.ok()) return kExitFailure;
+  auto kib = OpenFile(ctx, *main, false);
   if (!kib) return Finish(ctx, false, "delete");
   const auto n = CheckedNumber(ctx, *kib, number);
   if (!n) return kExitFailure;
+  // The record's state is read once nobody else can change it.
+  if (!share.EnterExclusive()) return kExitFailure;
   if (kib->GoTo(*n) == storage::kFailure) return Finish(ctx, false, "delete");
   if (kib->IsCurrentDeleted()) return Finish(ctx, true, "delete");
   const bool ok = TakeRecord(ctx, *kib, *n) && kib->DeleteCurrent() && kib->Sync();
@@ -355,10 +289,15 @@ int DeleteCommand(CommandContext& ctx, const std::string& file, int64_t number) 
 }
 
 int RestoreCommand(CommandContext& ctx, const std::string& file, int64_t number) {
-  auto kib = OpenFile(ctx, file, false);
+  const auto main = ExistingMainFile(ctx, file);
+  if (!main) return kExitFailure;
+  WriterSession share(ctx, *main);
+  if (!share.ok()) return kExitFailure;
+  auto kib = OpenFile(ctx, *main, false);
   if (!kib) return Finish(ctx, false, "restore");
   const auto n = CheckedNumber(ctx, *kib, number);
   if (!n) return kExitFailure;
+  if (!share.EnterExclusive()) return kExitFailure;
   if (kib->GoTo(*n) == storage::kFailure) return Finish(ctx, false, "restore");
   if (!kib->IsCurrentDeleted()) return Finish(ctx, true, "restore");
   bool ok = TakeRecord(ctx, *kib, *n) && kib->RestoreCurrent() && kib->Sync();
@@ -397,34 +336,67 @@ int CheckCommand(CommandContext& ctx, const std::string& file, bool json) {
 }
 
 int RebuildIndexCommand(CommandContext& ctx, const std::string& file) {
-  auto kib = OpenFile(ctx, file, false);
+  const auto main = ExistingMainFile(ctx, file);
+  if (!main) return kExitFailure;
+  WriterSession share(ctx, *main);
+  if (!share.ok()) return kExitFailure;
+  auto kib = OpenFile(ctx, *main, false);
   if (!kib) return Finish(ctx, false, "rebuild-index");
+  if (!share.EnterExclusive()) return kExitFailure;
   platform::NullProgress progress;
-  const bool ok = storage::RebuildIndex(*kib, kSignature, progress);
+  const bool ok = storage::RebuildIndex(*kib, RecordSignature(), progress);
   if (ok) ctx.out << "データ数: " << kib->RefreshCount() << '\n';
   return Finish(ctx, ok, "rebuild-index");
 }
 
 int RebuildCommand(CommandContext& ctx, const std::string& file) {
-  auto kib = OpenFile(ctx, file, false);
+  const auto main = ExistingMainFile(ctx, file);
+  if (!main) return kExitFailure;
+  WriterSession share(ctx, *main);
+  if (!share.ok()) return kExitFailure;
+  auto kib = OpenFile(ctx, *main, false);
   if (!kib) return Finish(ctx, false, "rebuild");
+  if (!share.EnterExclusive()) return kExitFailure;
   platform::NullProgress progress;
+  const size_t askedBefore = ctx.prompt.asked().size();
   const bool ok = storage::RebuildDataFile(*kib, progress);
+  // The rebuild asks about every record whose chain cannot be read: Yes leaves the record out
+  // and goes on, No stops with the old pair kept.
+  unsigned leftOut = 0;
+  bool stoppedAtDamage = false;
+  for (size_t i = askedBefore; i < ctx.prompt.asked().size(); ++i) {
+    const TerminalPrompt::Asked& q = ctx.prompt.asked()[i];
+    if (q.caption != storage::msg::kRebuildErrorCaption) continue;
+    if (q.answer == platform::Answer::Yes) {
+      ++leftOut;
+    } else {
+      stoppedAtDamage = true;
+    }
+  }
   if (ok) ctx.out << "データ数: " << kib->RefreshCount() << '\n';
+  // A rebuild that lost records has not done what was asked, even when the user let it go on.
+  if (ok && leftOut != 0) Error(ctx, Printf(msg::kRebuildLeftOut, leftOut));
+  if (!ok && stoppedAtDamage && !ctx.prompt.failed()) Error(ctx, msg::kRebuildStoppedAtDamage);
   return Finish(ctx, ok, "rebuild");
 }
 
 int AppendCommand(CommandContext& ctx, const std::string& source, const std::string& target) {
   const auto targetMain = ExistingMainFile(ctx, target);
   if (!targetMain) return kExitFailure;
+  WriterSession share(ctx, *targetMain);
+  if (!share.ok()) return kExitFailure;
   auto kib = OpenFile(ctx, source, true);
   if (!kib) return Finish(ctx, false, "append");
   const uint16_t records = kib->ViewCount();
-  // The tool is told what to do on its command line; the confirmation is that.
-  const bool assumeYes = ctx.prompt.assumeYes();
-  ctx.prompt.SetAssumeYes(true);
-  const bool ok = storage::AppendViewTo(*kib, *targetMain, [](const std::string&) { return false; });
-  ctx.prompt.SetAssumeYes(assumeYes);
+  // One write lock for the whole append: its records arrive together, as one save.
+  const bool ok = share.WithWriteLock([&] {
+    // The tool is told what to do on its command line; the confirmation is that.
+    const bool assumeYes = ctx.prompt.assumeYes();
+    ctx.prompt.SetAssumeYes(true);
+    const bool appended = storage::AppendViewTo(*kib, *targetMain, [](const std::string&) { return false; });
+    ctx.prompt.SetAssumeYes(assumeYes);
+    return appended;
+  });
   if (ok) ctx.out << Printf(msg::kAppended, records) << '\n';
   return Finish(ctx, ok, "append");
 }
@@ -440,7 +412,7 @@ int ConvertOldCommand(CommandContext& ctx, const std::string& oldFile, const std
     }
   }
   platform::NullProgress progress;
-  const bool ok = storage::ConvertOldFormat(*oldMain, paths.main, kSignature, ctx.prompt, progress, ctx.fs);
+  const bool ok = storage::ConvertOldFormat(*oldMain, paths.main, RecordSignature(), ctx.prompt, progress, ctx.fs);
   return Finish(ctx, ok, "convert-old");
 }
 

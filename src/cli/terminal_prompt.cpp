@@ -1,6 +1,8 @@
 // The command-line tool's user prompt.
 #include "cli/terminal_prompt.h"
 
+#include <array>
+
 namespace kibako::cli {
 
 using platform::Answer;
@@ -23,6 +25,24 @@ bool HasYes(Buttons buttons) {
          buttons == Buttons::SaveDontSaveCancel;
 }
 
+// The place of an answer among the buttons of a set, which is the index of its label; -1 when
+// the set has no such button.
+int ButtonIndex(Buttons buttons, Answer answer) {
+  std::array<Answer, 3> order{};
+  size_t count = 0;
+  switch (buttons) {
+    case Buttons::Ok: order = {Answer::Ok}; count = 1; break;
+    case Buttons::OkCancel: order = {Answer::Ok, Answer::Cancel}; count = 2; break;
+    case Buttons::YesNo: order = {Answer::Yes, Answer::No}; count = 2; break;
+    case Buttons::YesNoCancel:
+    case Buttons::SaveDontSaveCancel: order = {Answer::Yes, Answer::No, Answer::Cancel}; count = 3; break;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (order[i] == answer) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace
 
 void TerminalPrompt::Message(platform::MessageKind kind, std::string_view text) {
@@ -34,11 +54,19 @@ void TerminalPrompt::Message(platform::MessageKind kind, std::string_view text) 
 Answer TerminalPrompt::Ask(const platform::Question& question) {
   Answer answer = question.defaultAnswer;
   if (assumeYes_) answer = HasYes(question.buttons) ? Answer::Yes : Answer::Ok;
+  return Answered(question, answer);
+}
+
+Answer TerminalPrompt::Answered(const platform::Question& question, Answer answer) {
   // Nobody can answer at a terminal run from a script, so the question is only recorded with
   // the answer that was taken for it.
+  std::string label(AnswerLabel(answer));
+  const int index = ButtonIndex(question.buttons, answer);
+  if (index >= 0 && static_cast<size_t>(index) < question.labels.size()) label = question.labels[index];
   if (!question.caption.empty()) err_ << question.caption << ": ";
-  err_ << question.text << " [" << AnswerLabel(answer) << "]\n";
+  err_ << question.text << " [" << label << "]\n";
   err_.flush();
+  asked_.push_back({question.caption, question.text, answer});
   return answer;
 }
 

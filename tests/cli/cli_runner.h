@@ -2,6 +2,7 @@
 // output and error output.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,19 @@ struct CliResult {
 // Runs the executable at KIBAKO_CLI_PATH with `args`, `input` on its standard input and USER set
 // to "tester"; waits for it to end.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
+
+// Sets an environment variable for as long as the object lives (the tool that RunCli starts
+// inherits it) and puts the old value back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
 
 }  // namespace kibako::testing

@@ -11,10 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_fixture.h"
+#include "cli/cli_messages.h"
 #include "cli/cli_runner.h"
 #include "cli/commands.h"
 #include "cli/record_input.h"
 #include "platform/cp932.h"
+#include "platform/text_format.h"
 #include "search/text_signature_builder.h"
 #include "storage/kib_file.h"
 #include "storage/main_file_format.h"
@@ -35,53 +38,7 @@ using testing::ReadFileBytes;
 using testing::RunCli;
 using testing::WriteFileBytes;
 
-class CliTest : public ::testing::Test {
- protected:
-  std::string Data() const { return dir_.File("memo"); }
-  std::string Main() const { return dir_.File("memo.KPM"); }
-  std::string Index() const { return dir_.File("memo.KPS"); }
-
-  // Writes a file in the fixture folder and returns its path.
-  std::string Text(const std::string& name, const std::string& content) const {
-    WriteFileBytes(dir_.File(name), content);
-    return dir_.File(name);
-  }
-
-  void Create() { ASSERT_EQ(RunCli({"create", Data()}).exitCode, 0); }
-
-  // Adds a text record through the executable and returns its number.
-  int Add(const std::string& title, const std::vector<std::string>& keys, const std::string& body = {}) {
-    std::vector<std::string> args{"add", Data(), "--title", title, "--body", "-"};
-    for (const auto& k : keys) args.insert(args.end(), {"--key", k});
-    const CliResult r = RunCli(args, body);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return r.exitCode == 0 ? std::stoi(r.out) : 0;
-  }
-
-  json ShowJson(int number) {
-    const CliResult r = RunCli({"show", Data(), std::to_string(number), "--json"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return json::parse(r.out);
-  }
-
-  // The data file opened through the engine, for checking what the tool stored.
-  std::unique_ptr<CKibFile> Engine() {
-    auto f = std::make_unique<CKibFile>(Main(), platform::OpenMode::Read, true, enginePrompt_);
-    EXPECT_TRUE(f->Open());
-    return f;
-  }
-
-  IndexEntry EntryOf(uint16_t number) {
-    IndexEntry e;
-    EXPECT_TRUE(Engine()->ReadEntry(number, &e));
-    return e;
-  }
-
-  std::string BothFiles() const { return ReadFileBytes(Main()) + ReadFileBytes(Index()); }
-
-  testing::TempDir dir_;
-  testing::ScriptedPrompt enginePrompt_;
-};
+class CliTest : public CliFixture {};
 
 TEST_F(CliTest, AddAndShowRoundTripJapaneseFieldsAndStoreCp932WithCrLf) {
   Create();
@@ -158,7 +115,8 @@ TEST_F(CliTest, AnyExtensionOrNoneNamesTheSamePair) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir_.path())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"memo.KPM", "memo.KPS"}));
+  // The share file of the writing commands is the only other file.
+  EXPECT_EQ(names, (std::vector<std::string>{"memo.KPM", "memo.KPS", "memo.SHP"}));
 }
 
 TEST_F(CliTest, ExitCodesAndMessages) {
@@ -498,6 +456,36 @@ TEST_F(CliTest, RebuildsBringBackOrDropDeletedRecords) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]["title"], "一");
   EXPECT_EQ(list[1]["title"], "三");
+}
+
+TEST_F(CliTest, ARebuildThatWouldLoseRecordsFails) {
+  Create();
+  // Two blocks per record: blocks 1-2, 3-4 and 5-6; record 2's chain leaves the file.
+  for (const char* t : {"一", "二", "三"}) Add(t, {"k"}, std::string(1500, 'a'));
+  testing::PatchFileBytes(Main(), 3 * storage::kBlockSize + storage::kBlockNextOffset,
+                          std::string("\xE7\x03\x00\x00", 4));
+  const std::string before = BothFiles();
+
+  // The question's default stops the rebuild; the old pair stays.
+  CliResult r = RunCli({"rebuild", Data()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("構築中にエラー発生: データ 2 を新しい木箱ファイルにコピーできませんでした。"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("[いいえ]\n" + std::string(msg::kRebuildStoppedAtDamage) + "\n"), std::string::npos) << r.err;
+  EXPECT_EQ(BothFiles(), before);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("$$$$%%%%.KPM")));
+
+  // Told to go on, it rebuilds without the record and still says that it was lost.
+  r = RunCli({"rebuild", Data(), "--yes"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "データ数: 2\n");
+  EXPECT_NE(r.err.find("[はい]\n" + platform::Printf(msg::kRebuildLeftOut, 1u) + "\n"), std::string::npos) << r.err;
+  const json list = json::parse(RunCli({"list", Data(), "--json"}).out);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["title"], "一");
+  EXPECT_EQ(list[1]["title"], "三");
+  EXPECT_EQ(RunCli({"check", Data()}).exitCode, 0);
 }
 
 TEST_F(CliTest, AppendCopiesEveryRecordToTheEndOfTheTarget) {

@@ -52,5 +52,30 @@ TEST(TerminalPromptTest, QuestionsTakeTheDefaultOrYes) {
   EXPECT_EQ(prompt.AskFilePath({}), std::nullopt);
 }
 
+TEST(TerminalPromptTest, QuestionsShowTheirOwnLabelsAndAreRecorded) {
+  std::ostringstream err;
+  TerminalPrompt prompt(err);
+  platform::Question q;
+  q.caption = "ファイル使用中";
+  q.text = "書き込み中です";
+  q.buttons = Buttons::OkCancel;
+  q.defaultAnswer = Answer::Ok;
+  q.labels = {"もう一度実行", "作業中止"};
+  EXPECT_EQ(prompt.Ask(q), Answer::Ok);
+  EXPECT_EQ(prompt.Answered(q, Answer::Cancel), Answer::Cancel);
+  // A label missing from the list falls back to the button's usual name.
+  EXPECT_EQ(prompt.Ask("続けますか", Buttons::YesNo, Answer::No), Answer::No);
+  EXPECT_EQ(err.str(),
+            "ファイル使用中: 書き込み中です [もう一度実行]\n"
+            "ファイル使用中: 書き込み中です [作業中止]\n"
+            "続けますか [いいえ]\n");
+  ASSERT_EQ(prompt.asked().size(), 3u);
+  EXPECT_EQ(prompt.asked()[0].caption, "ファイル使用中");
+  EXPECT_EQ(prompt.asked()[1].answer, Answer::Cancel);
+  EXPECT_EQ(prompt.asked()[2].text, "続けますか");
+  EXPECT_EQ(prompt.asked()[2].answer, Answer::No);
+  EXPECT_FALSE(prompt.failed());
+}
+
 }  // namespace
 }  // namespace kibako::cli
