@@ -103,7 +103,8 @@ bool CUmeDoc::SaveTextFile(const std::string& path) {
   // The new text goes to a private file beside the target first, so that a failed write
   // never leaves the target half written.
   platform::FileStatus s;
-  platform::TempFile temp = platform::TempFile::Create(platform::DirectoryOf(path), ".kibako-save-", ".tmp", &s);
+  const std::string folder = platform::DirectoryOf(path);
+  platform::TempFile temp = platform::TempFile::Create(folder.empty() ? "." : folder, ".kibako-save-", ".tmp", &s);
   if (!temp.valid()) {
     platform::FileErrorReport(prompt_, s);
     return false;
@@ -134,9 +135,11 @@ bool CUmeDoc::SaveTextFile(const std::string& path) {
   temp.Release();
   fs.SyncDirectoryOf(path);
   const bool isAsv = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".ASV") == 0;
-  if (!isAsv) {
+  // A text file saved from a data file's record is only a copy; the document stays the data
+  // file's. In text-file mode the saved file becomes the document's path.
+  if (!isAsv && !file_) {
     path_ = path;
-    if (!file_) textMode_ = true;
+    textMode_ = true;
     modified_ = false;
     UpdateTitle();
   }
