@@ -422,6 +422,15 @@ TEST_F(DocumentTest, OldAndDamagedFilesAreRefusedAndAMissingIndexIsRebuilt) {
   EXPECT_EQ(prompt_.messages().back(), storage::msg::kIndexWillBeRebuilt);
 }
 
+TEST_F(DocumentTest, ARecordsTextSavedToAFileLeavesTheDataFileOpen) {
+  MakeDataFile(1);
+  auto doc = Open(path_);
+  ASSERT_TRUE(doc->SaveTextFile(dir_.File("copy.txt")));
+  EXPECT_EQ(ReadFileBytes(dir_.File("copy.txt")), "body 1\r\n");
+  EXPECT_EQ(doc->path(), path_);
+  EXPECT_EQ(doc->Title(), Title("(1/1)"));
+}
+
 TEST_F(DocumentTest, ClosingRemembersTheFileAndRecord) {
   MakeDataFile(3);
   auto doc = Open(path_);
