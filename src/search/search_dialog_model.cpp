@@ -1,0 +1,1 @@
+// The search dialog model: its fields, type buttons, targets, methods, options and texts.

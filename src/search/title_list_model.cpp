@@ -1,0 +1,1 @@
+// The title list model: lines with kind tags, pages, removal and restore, narrowing and OK.
