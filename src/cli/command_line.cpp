@@ -8,6 +8,7 @@
 
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/search_commands.h"
 #include "cli/shared_use.h"
 #include "cli/terminal_prompt.h"
 
@@ -117,6 +118,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   convertOld->add_option("OLD", file, "旧形式の木箱ファイル")->required();
   convertOld->add_option("NEW", file2, "作成する木箱ファイル (まだないもの)")->required();
 
+  SearchArguments searchArgs;
+  AddSearchCommands(app, searchArgs);
+
   try {
     // The parser takes its arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -156,6 +160,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     if (*users) return UsersCommand(ctx, file, json);
     if (*configGet) return ConfigGetCommand(ctx, section, valueName);
     if (*configSet) return ConfigSetCommand(ctx, section, valueName, newValue);
+    if (const std::optional<int> code = RunSearchCommands(ctx, searchArgs)) return *code;
     if (*encrypt || *decrypt) {
       if (*encPasswordOpt || *decPasswordOpt) crypt.passwordFile = passwordFile;
       return *encrypt ? EncryptCommand(ctx, crypt) : DecryptCommand(ctx, crypt);

@@ -38,10 +38,10 @@ class EntryReader {
 
   // The entry's first 1598 bytes, or null after a reported failure.
   const uint8_t* Get(uint16_t number) {
-    if (number != 0 && number >= first_ && number < first_ + count_)
-      return window_.data() + size_t{number - first_} * kEntrySize;
     const bool sequential = number != 0 && number == last_ + 1;
     last_ = number;
+    if (number != 0 && number >= first_ && number < first_ + count_)
+      return window_.data() + size_t{number - first_} * kEntrySize;
     if (sequential && ReadWindow(number)) return window_.data();
     // Out of order, entry 0, or past the end: the engine reads it and reports what fails.
     storage::IndexEntry entry;
