@@ -27,7 +27,8 @@ using storage::kEntrySize;
 namespace {
 
 constexpr uint32_t kEntryWindow = 64;   // entries per read when visiting in order
-constexpr uint32_t kBlockWindow = 64;   // main-file blocks per read
+constexpr uint32_t kBlockWindow = 64;   // main-file blocks per read while reading on
+constexpr uint32_t kBlockJumpWindow = 8; // blocks per read after a jump (a record is 2-3 blocks)
 constexpr uint32_t kVisitsPerStep = 256;
 
 // Index entries without their lock field, read many at a time while the numbers ascend by one
@@ -164,7 +165,10 @@ class ChainReader {
   const uint8_t* BlockAt(uint32_t n) {
     if (n >= first_ && n < first_ + count_)
       return window_.data() + size_t{n - first_} * storage::kBlockSize;
-    const uint32_t want = std::min<uint32_t>(kBlockWindow, blockCount_ - n);
+    // A record right after the window continues a run of candidates: read far ahead. A jump
+    // means the records between were rejected, and the next candidate may be far again.
+    const uint32_t ahead = count_ != 0 && n == first_ + count_ ? kBlockWindow : kBlockJumpWindow;
+    const uint32_t want = std::min<uint32_t>(ahead, blockCount_ - n);
     window_.resize(size_t{want} * storage::kBlockSize);
     size_t got = 0;
     platform::FileStatus s = file_->ReadAt(uint64_t{n} * storage::kBlockSize, window_.data(), window_.size(), &got);
