@@ -7,6 +7,7 @@
 #include "search/search_pattern.h"
 #include "storage/index_entry_layout.h"
 #include "storage/main_file_format.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 
 namespace kibako::search {
@@ -202,6 +203,24 @@ TEST_F(DataSearchScanTest, ReadFailureReturnsFailureAndKeepsTheFoundSet) {
     EXPECT_EQ(Run(Make(method | kTargetNarrow, {{"果物", kKeyNegative}})), storage::kFailure);
     EXPECT_EQ(Found(), (std::vector<uint16_t>{1, 2, 3}));
     EXPECT_EQ(prompt_.messages().size(), before + 1);
+  }
+}
+
+TEST_F(DataSearchScanTest, UnreadableFilesEndTheSearchWithFailure) {
+  SetFound({2, 1});
+  for (const char* suffix : {".KPS", ".KPM"}) {
+    SCOPED_TRACE(suffix);
+    kibako::testing::FaultyFileSystem faulty;
+    storage::CKibFile file(path_, platform::OpenMode::Read, true, prompt_, faulty);
+    ASSERT_TRUE(file.Open());
+    for (uint16_t n : {2, 1}) file.AddFound(n);
+    faulty.FailReadsOf(suffix);
+    platform::NullProgress progress;
+    SearchCondition c = Make(kMethodFullText | kTargetNarrow, {{"apple"}}, 1, true, true);
+    EXPECT_EQ(Search(file, c, progress), storage::kFailure);
+    EXPECT_EQ(file.FoundCount(), 2);
+    EXPECT_EQ(file.foundSet().At(1), 2);
+    EXPECT_FALSE(prompt_.messages().empty());
   }
 }
 
