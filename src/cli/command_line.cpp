@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/search_commands.h"
 #include "cli/shared_use.h"
+#include "cli/similarity_commands.h"
 #include "cli/terminal_prompt.h"
 
 namespace kibako::cli {
@@ -118,6 +119,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   convertOld->add_option("OLD", file, "旧形式の木箱ファイル")->required();
   convertOld->add_option("NEW", file2, "作成する木箱ファイル (まだないもの)")->required();
 
+  SimilarityArguments similarity;
+  AddSimilarityCommands(app, similarity);
+
   SearchArguments searchArgs;
   AddSearchCommands(app, searchArgs);
 
@@ -161,6 +165,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     if (*configGet) return ConfigGetCommand(ctx, section, valueName);
     if (*configSet) return ConfigSetCommand(ctx, section, valueName, newValue);
     if (const std::optional<int> code = RunSearchCommands(ctx, searchArgs)) return *code;
+    if (const std::optional<int> code = RunSimilarityCommands(ctx, similarity)) return *code;
     if (*encrypt || *decrypt) {
       if (*encPasswordOpt || *decPasswordOpt) crypt.passwordFile = passwordFile;
       return *encrypt ? EncryptCommand(ctx, crypt) : DecryptCommand(ctx, crypt);
