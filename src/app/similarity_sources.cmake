@@ -1,0 +1,3 @@
+list(APPEND KIBAKO_APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/similarity_commands.cpp
+)
