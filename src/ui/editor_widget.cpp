@@ -1,0 +1,493 @@
+// The editor widget: painting the display model, keys, mouse, scrolling and the input method.
+#include "ui/editor_widget.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <algorithm>
+
+#include "app/command_state.h"
+#include "app/command_table.h"
+#include "editor/line_encoding.h"
+#include "platform/cp932.h"
+#include "platform/text_format.h"
+#include "ui/command_router.h"
+#include "ui/font_choice.h"
+#include "ui/interim_editor_commands.h"
+#include "ui/key_mapping.h"
+#include "ui/ui_messages.h"
+
+namespace kibako::ui {
+
+namespace {
+
+// 改行挿入 carries no state flag beyond the plain editing ones: where it may run, typing may too.
+constexpr int kTypingProbeCommand = 201;
+
+QColor ToQColor(editor::DisplayColor c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+editor::DisplayColors ToDisplayColors(const app::ColorSettings& c) {
+  editor::DisplayColors d;
+  d.text = c.text;
+  d.textBk = c.textBk;
+  d.cr = c.cr;
+  d.blockText = c.blockText;
+  d.blockBk = c.blockBk;
+  d.markText = c.markText;
+  d.markBk = c.markBk;
+  return d;
+}
+
+// The number of code points in the first `utf16` units of `s`.
+int CodePointIndex(const QString& s, int utf16) {
+  utf16 = std::clamp(utf16, 0, static_cast<int>(s.size()));
+  return static_cast<int>(s.left(utf16).toUcs4().size());
+}
+
+// The UTF-16 length of a CP932 display-line prefix as Unicode text (fillers dropped).
+int Utf16Length(std::string_view cp932) {
+  std::string external;
+  editor::AppendLineText(cp932, false, &external);
+  return static_cast<int>(QString::fromStdString(platform::Cp932ToUtf8(external)).size());
+}
+
+bool IsTypedText(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+EditorWidget::EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, const app::ViewSettings& settings,
+                           QWidget* parent)
+    : QAbstractScrollArea(parent),
+      doc_(doc),
+      prompt_(prompt),
+      commands_(std::make_unique<InterimEditorCommands>(doc, prompt, [this] { CursorOrTextChanged(); })) {
+  setAttribute(Qt::WA_InputMethodEnabled);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAttribute(Qt::WA_InputMethodEnabled);
+  viewport()->setCursor(Qt::IBeamCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setInputMethodHints(Qt::ImhMultiLine);
+  ApplySettings(settings);
+  doc_.AddObserver(this);
+}
+
+EditorWidget::~EditorWidget() { doc_.RemoveObserver(this); }
+
+void EditorWidget::ApplySettings(const app::ViewSettings& settings) {
+  settings_ = settings;
+  colors_ = ToDisplayColors(settings.colors);
+  setVerticalScrollBarPolicy(settings.useScrBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(settings.useScrBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  UpdateMetrics();
+  CursorOrTextChanged();
+}
+
+void EditorWidget::UpdateMetrics() {
+  geometry_ = editor::ComputeDisplayGeometry(settings_.font.size, settings_.prop, settings_.lineSpacing);
+  font_ = EditorFont(settings_.font, geometry_.fontHeight);
+  const QFontMetrics fm(font_);
+  // One cell is half a full-width character; a font whose half-width digits are wider than that
+  // widens the grid instead of letting glyphs overlap.
+  cellWidth_ = std::max({1, fm.horizontalAdvance(QLatin1Char('0')), (fm.horizontalAdvance(QChar(0x6F22)) + 1) / 2});
+  ascent_ = fm.ascent();
+}
+
+bool EditorWidget::IsReadOnly() const {
+  return !app::IsCommandAllowed(kTypingProbeCommand, app::StateOf(doc_));
+}
+
+int EditorWidget::VisibleRows() const {
+  return std::max(1, editor::RowsThatFit(viewport()->height(), geometry_.lineHeight));
+}
+
+int EditorWidget::VisibleColumns() const {
+  return std::max(1, (viewport()->width() - geometry_.leftMargin) / cellWidth_);
+}
+
+editor::DisplayRequest EditorWidget::Request() const {
+  editor::DisplayRequest r;
+  r.topLine = topLine_;
+  r.rows = VisibleRows() + 1;  // a partly visible last row is painted too
+  r.leftColumn = leftColumn_;
+  r.columns = VisibleColumns() + 1;
+  r.showCr = settings_.showCr;
+  r.colors = colors_;
+  r.composition = composition_.IsActive() ? &composition_ : nullptr;
+  return r;
+}
+
+QPoint EditorWidget::CellOrigin(int row, int column) const {
+  return QPoint(geometry_.leftMargin + column * cellWidth_, row * geometry_.lineHeight);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scrolling
+
+void EditorWidget::EnsureCursorVisible() {
+  const editor::CUmeDList& lines = doc_.lines();
+  const int32_t line = composition_.IsActive() ? composition_.lineIndex : lines.CurrentLineIndex();
+  const int32_t column = composition_.IsActive() ? composition_.column : lines.CursorColumn();
+  topLine_ = editor::FollowCursorVertically(topLine_, line, VisibleRows());
+  topLine_ = std::clamp(topLine_, 0, std::max(0, lines.Count() - 1));
+  leftColumn_ = editor::FollowCursorHorizontally(leftColumn_, column, VisibleColumns());
+}
+
+void EditorWidget::UpdateScrollBars() {
+  const editor::CUmeDList& lines = doc_.lines();
+  updatingScrollBars_ = true;
+  // The vertical bar shows the cursor's line (1 to the line count, at least 2), as the
+  // position of the caret in the body rather than of the page.
+  QScrollBar* v = verticalScrollBar();
+  v->setRange(0, editor::VerticalScrollMaximum(lines.Count()) - 1);
+  v->setPageStep(VisibleRows());
+  v->setValue(lines.CurrentLineIndex());
+  QScrollBar* h = horizontalScrollBar();
+  h->setRange(0, std::max(0, lines.Width() + 1 - VisibleColumns()) + leftColumn_);
+  h->setPageStep(VisibleColumns());
+  h->setValue(leftColumn_);
+  updatingScrollBars_ = false;
+}
+
+void EditorWidget::scrollContentsBy(int dx, int dy) {
+  (void)dx;
+  (void)dy;
+  if (updatingScrollBars_) return;
+  editor::CUmeDList& lines = doc_.lines();
+  CommitPendingComposition();
+  if (!lines.IsEmpty()) {
+    // Scrolling moves the cursor with the view, as the bar stands for the cursor's line.
+    const int target = std::clamp(verticalScrollBar()->value(), 0, lines.Count() - 1);
+    editor::CUmeStringList::Node* node = lines.NodeAt(target);
+    int32_t column = lines.CursorColumn();
+    leftColumn_ = horizontalScrollBar()->value();
+    column = std::clamp(column, leftColumn_, leftColumn_ + VisibleColumns());
+    column = editor::CursorColumnForClick(node->text, column, lines.State().freeCursor);
+    lines.SetCursor(node, column, target);
+  }
+  CursorOrTextChanged();
+}
+
+void EditorWidget::CursorOrTextChanged() {
+  EnsureCursorVisible();
+  UpdateScrollBars();
+  viewport()->update();
+  NotifyInputMethod(Qt::ImCursorRectangle);
+  emit cursorMoved();
+}
+
+void EditorWidget::ResetView() {
+  ClearComposition();
+  topLine_ = 0;
+  leftColumn_ = 0;
+  CursorOrTextChanged();
+}
+
+void EditorWidget::OnBodyReplaced() {
+  // Another record: whatever was being composed belonged to the old one.
+  if (composition_.IsActive()) QGuiApplication::inputMethod()->reset();
+  ResetView();
+}
+
+void EditorWidget::OnHint(int hint) {
+  if (hint == app::kHintFileOpened) ResetView();
+}
+
+void EditorWidget::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  CursorOrTextChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void EditorWidget::paintEvent(QPaintEvent* e) {
+  (void)e;
+  QPainter p(viewport());
+  const QColor background = ToQColor(colors_.textBk);
+  p.fillRect(viewport()->rect(), background);
+  p.setFont(font_);
+  const editor::DisplayModel model = editor::BuildDisplayModel(doc_.lines(), Request());
+  const int lh = geometry_.lineHeight;
+  const int cw = cellWidth_;
+  const QFontMetrics fm(font_);
+  const int baselineOffset = (lh - fm.height()) / 2 + ascent_;
+
+  for (size_t r = 0; r < model.rows.size(); ++r) {
+    const editor::DisplayRow& row = model.rows[r];
+    const int y = static_cast<int>(r) * lh;
+    const int textEnd = geometry_.leftMargin + static_cast<int>(row.cells.size()) * cw;
+    if (row.fill != colors_.textBk) {
+      p.fillRect(QRect(textEnd, y, viewport()->width() - textEnd, lh), ToQColor(row.fill));
+    }
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const editor::DisplayCell& cell = row.cells[i];
+      const QPoint o = CellOrigin(static_cast<int>(r), static_cast<int>(i));
+      const bool target = (cell.attributes & editor::kCellPreeditTarget) != 0;
+      // The target clause shows inverted, so it stands out from the rest of the overlay.
+      const QColor bg = ToQColor(target ? cell.foreground : cell.background);
+      const QColor fg = ToQColor(target ? cell.background : cell.foreground);
+      if (cell.background != colors_.textBk || target) p.fillRect(QRect(o.x(), y, cw, lh), bg);
+      if (cell.attributes & (editor::kCellHardLineEnd | editor::kCellSoftLineEnd)) {
+        // The line-end mark: a small down-left arrow for CR, a plain down arrow for a soft CR.
+        p.setPen(ToQColor(cell.foreground));
+        const int x = o.x() + cw / 2;
+        const int top = y + lh / 4;
+        const int bottom = y + lh * 3 / 4;
+        p.drawLine(x, top, x, bottom);
+        p.drawLine(x, bottom, x - cw / 3, bottom - cw / 3);
+        if (cell.attributes & editor::kCellHardLineEnd) p.drawLine(x, bottom, x + cw / 3, bottom - cw / 3);
+        continue;
+      }
+      if ((cell.attributes & (editor::kCellBlank | editor::kCellContinuation)) == 0) {
+        p.setPen(fg);
+        const char32_t ch = cell.ch;
+        p.drawText(QPoint(o.x(), y + baselineOffset), QString::fromUcs4(&ch, 1));
+      }
+      if (cell.attributes & editor::kCellPreedit) {
+        QPen pen(ToQColor(colors_.text));
+        pen.setStyle((cell.attributes & editor::kCellPreeditRaw) ? Qt::DotLine : Qt::SolidLine);
+        pen.setWidth(target ? 2 : 1);
+        p.setPen(pen);
+        p.drawLine(o.x(), y + lh - 2, o.x() + cw - 1, y + lh - 2);
+      }
+    }
+  }
+
+  if (model.caretVisible && hasFocus()) {
+    const QPoint o = CellOrigin(model.caretRow, model.caretColumn);
+    const int caretTop = o.y() + (lh - geometry_.caretHeight) / 2;
+    p.fillRect(QRect(o.x(), caretTop, geometry_.caretWidth, geometry_.caretHeight), ToQColor(colors_.text));
+  }
+}
+
+QRect EditorWidget::CursorRectangle() const {
+  const editor::CUmeDList& lines = doc_.lines();
+  int row = lines.CurrentLineIndex() - topLine_;
+  int column = lines.CursorColumn() - leftColumn_;
+  if (composition_.IsActive()) {
+    // The candidate window stays at the start of the composition instead of following its caret.
+    row = composition_.lineIndex - topLine_;
+    column = composition_.column - leftColumn_;
+  }
+  const QPoint o = CellOrigin(row, column) + viewport()->pos();
+  return QRect(o.x(), o.y(), std::max(1, geometry_.caretWidth), std::max(1, geometry_.lineHeight));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and mouse
+
+bool EditorWidget::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const app::KeyCode code = KeyCodeOf(ke->key(), ke->modifiers());
+    const bool plainTyping = IsTypedText(ke->text()) &&
+                             !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if ((router_ != nullptr && code != 0 && router_->IsBound(code)) || plainTyping) {
+      e->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(e);
+}
+
+void EditorWidget::keyPressEvent(QKeyEvent* e) {
+  // While composing, the keys belong to the input method.
+  if (composition_.IsActive()) {
+    e->accept();
+    return;
+  }
+  const app::KeyCode code = KeyCodeOf(e->key(), e->modifiers());
+  if (router_ != nullptr && code != 0 && router_->HandleKey(code, e->isAutoRepeat())) {
+    CursorOrTextChanged();
+    e->accept();
+    return;
+  }
+  if (IsTypedText(e->text()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (IsReadOnly()) {
+      prompt_.Beep();
+    } else {
+      InsertUtf8(e->text());
+    }
+    e->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool EditorWidget::focusNextPrevChild(bool next) {
+  (void)next;
+  return false;  // Tab is an editing key here
+}
+
+void EditorWidget::mousePressEvent(QMouseEvent* e) {
+  CommitPendingComposition();
+  if (router_ != nullptr) router_->ResetPendingStroke();
+  editor::CUmeDList& lines = doc_.lines();
+  if (e->button() == Qt::LeftButton && !lines.IsEmpty()) {
+    const QPoint pos = e->position().toPoint();
+    const int row = std::max(0, pos.y() / std::max(1, geometry_.lineHeight));
+    const int line = std::clamp(topLine_ + row, 0, lines.Count() - 1);
+    // A click on the right half of a cell lands after it, as text editors place the caret.
+    const int column = std::max(0, (pos.x() - geometry_.leftMargin + cellWidth_ / 2) / cellWidth_) + leftColumn_;
+    editor::CUmeStringList::Node* node = lines.NodeAt(line);
+    lines.SetCursor(node, editor::CursorColumnForClick(node->text, column, lines.State().freeCursor), line);
+    CursorOrTextChanged();
+  }
+  e->accept();
+}
+
+void EditorWidget::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+  NotifyInputMethod(Qt::ImCursorRectangle);
+}
+
+void EditorWidget::focusOutEvent(QFocusEvent* e) {
+  CommitPendingComposition();
+  if (router_ != nullptr) router_->ResetPendingStroke();
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
+}
+
+bool EditorWidget::InsertUtf8(const QString& text) {
+  const std::optional<std::string> cp932 = platform::Utf8ToCp932(text.toStdString());
+  if (!cp932) {
+    // Name the first character that cannot be held, so the user knows what to change.
+    for (const char32_t ch : text.toUcs4()) {
+      const QString one = QString::fromUcs4(&ch, 1);
+      if (!platform::Utf8ToCp932(one.toStdString())) {
+        prompt_.Message(platform::MessageKind::Warning,
+                        platform::Printf(kMsgCommitNotInCp932, one.toStdString().c_str(),
+                                         static_cast<unsigned>(ch)));
+        break;
+      }
+    }
+    return false;
+  }
+  return commands_->InsertText(*cp932);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input method
+
+void EditorWidget::ClearComposition() {
+  if (!composition_.IsActive()) return;
+  composition_ = editor::Composition{};
+  viewport()->update();
+}
+
+void EditorWidget::CommitPendingComposition() {
+  if (!composition_.IsActive()) return;
+  const QString text = QString::fromUcs4(composition_.text.data(), static_cast<qsizetype>(composition_.text.size()));
+  // A real input method answers commit() with a commit event at once; on a platform without one
+  // (or when it declines) the shown text goes in as the user saw it.
+  QGuiApplication::inputMethod()->commit();
+  if (!composition_.IsActive()) return;
+  ClearComposition();
+  QGuiApplication::inputMethod()->reset();
+  if (!IsReadOnly()) InsertUtf8(text);
+  CursorOrTextChanged();
+}
+
+void EditorWidget::inputMethodEvent(QInputMethodEvent* e) {
+  if (IsReadOnly()) {
+    e->ignore();
+    return;
+  }
+  if (!e->commitString().isEmpty()) {
+    ClearComposition();
+    InsertUtf8(e->commitString());
+  }
+  const QString preedit = e->preeditString();
+  if (preedit.isEmpty()) {
+    ClearComposition();
+  } else {
+    if (!composition_.IsActive()) {
+      const editor::CUmeDList& lines = doc_.lines();
+      composition_.lineIndex = lines.IsEmpty() ? 0 : lines.CurrentLineIndex();
+      composition_.column = lines.IsEmpty() ? 0 : lines.CursorColumn();
+    }
+    const QList<uint> ucs4 = preedit.toUcs4();
+    composition_.text.assign(ucs4.begin(), ucs4.end());
+    composition_.caretOffset = static_cast<int32_t>(composition_.text.size());
+    composition_.caretHidden = false;
+    composition_.segments.clear();
+    for (const QInputMethodEvent::Attribute& a : e->attributes()) {
+      if (a.type == QInputMethodEvent::Cursor) {
+        composition_.caretOffset = CodePointIndex(preedit, a.start);
+        composition_.caretHidden = a.length == 0;
+      } else if (a.type == QInputMethodEvent::TextFormat) {
+        const QTextCharFormat f = a.value.value<QTextFormat>().toCharFormat();
+        editor::Composition::Segment s;
+        s.start = CodePointIndex(preedit, a.start);
+        s.length = CodePointIndex(preedit, a.start + a.length) - s.start;
+        if (f.background().style() != Qt::NoBrush) {
+          s.kind = editor::Composition::SegmentKind::Target;
+        } else if (f.underlineStyle() == QTextCharFormat::SingleUnderline) {
+          s.kind = editor::Composition::SegmentKind::Converted;
+        } else {
+          s.kind = editor::Composition::SegmentKind::Raw;
+        }
+        composition_.segments.push_back(s);
+      }
+    }
+  }
+  CursorOrTextChanged();
+  NotifyInputMethod(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition |
+                    Qt::ImSurroundingText);
+  e->accept();
+}
+
+QVariant EditorWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  const editor::CUmeDList& lines = doc_.lines();
+  const editor::CUmeStringList::Node* line = lines.CurrentLine();
+  switch (query) {
+    case Qt::ImEnabled:
+      return !IsReadOnly();
+    case Qt::ImReadOnly:
+      return IsReadOnly();
+    case Qt::ImCursorRectangle:
+      return CursorRectangle();
+    case Qt::ImFont:
+      return font_;
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImCurrentSelection:
+      return QString();
+    case Qt::ImSurroundingText: {
+      if (line == nullptr) return QString();
+      std::string_view text = line->text;
+      text = text.substr(0, editor::ContentLength(text));
+      std::string external;
+      editor::AppendLineText(text, false, &external);
+      return QString::fromStdString(platform::Cp932ToUtf8(external));
+    }
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+      if (line == nullptr) return 0;
+      const auto column = std::min<size_t>(static_cast<size_t>(lines.CursorColumn()), editor::ContentLength(line->text));
+      return Utf16Length(std::string_view(line->text).substr(0, column));
+    }
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+void EditorWidget::NotifyInputMethod(Qt::InputMethodQueries queries) {
+  if (hasFocus()) QGuiApplication::inputMethod()->update(queries);
+}
+
+}  // namespace kibako::ui
