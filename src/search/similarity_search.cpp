@@ -125,6 +125,14 @@ KIBAKO_KERNEL void RunDeficits(const uint8_t* a, const uint8_t* b, int* missA, i
 #endif
 }
 
+KIBAKO_KERNEL void RunCountsBody(const uint64_t* words, uint8_t* runs) {
+  for (int r = 0; r < kRuns; ++r) {
+    int c = 0;
+    for (int w = 0; w < kWordsPerRun; ++w) c += std::popcount(words[r * kWordsPerRun + w]);
+    runs[r] = static_cast<uint8_t>(c);
+  }
+}
+
 // The window of one outer record in the duplicate finder: the records at sorted positions
 // [from, to) whose bit counts can reach the index with a (bit count countA).
 struct Window {
@@ -189,6 +197,9 @@ __attribute__((target("popcnt"))) void ScoreChunkPopcnt(const uint8_t* entries, 
                                                         uint32_t* shared, uint32_t* ownBits) {
   ScoreChunkBody(entries, n, query, queryWords, queryWordCount, own, shared, ownBits);
 }
+__attribute__((target("popcnt"))) void RunCountsPopcnt(const uint64_t* words, uint8_t* runs) {
+  RunCountsBody(words, runs);
+}
 __attribute__((target("popcnt"))) void MatchWindowPopcnt(const Window& win,
                                                          std::vector<uint32_t>* out) {
   MatchWindowBody(win, out);
@@ -201,6 +212,7 @@ void ScoreChunkPortable(const uint8_t* entries, uint32_t n, const uint64_t* quer
                         uint32_t* ownBits) {
   ScoreChunkBody(entries, n, query, queryWords, queryWordCount, own, shared, ownBits);
 }
+void RunCountsPortable(const uint64_t* words, uint8_t* runs) { RunCountsBody(words, runs); }
 void MatchWindowPortable(const Window& win, std::vector<uint32_t>* out) {
   MatchWindowBody(win, out);
 }
@@ -231,6 +243,16 @@ void ScoreChunk(const uint8_t* entries, uint32_t n, const uint64_t* query,
   }
 #endif
   ScoreChunkPortable(entries, n, query, queryWords, queryWordCount, own, shared, ownBits);
+}
+
+void RunCounts(const uint64_t* words, uint8_t* runs) {
+#ifdef KIBAKO_POPCNT_DISPATCH
+  if (HasPopcnt()) {
+    RunCountsPopcnt(words, runs);
+    return;
+  }
+#endif
+  RunCountsPortable(words, runs);
 }
 
 void MatchWindow(const Window& win, std::vector<uint32_t>* out) {
@@ -419,20 +441,16 @@ SimilarityResult FindDuplicateGroups(SignatureSet signatures, int index,
                                      platform::Progress& progress, const HitsReport& hits) {
   SimilarityResult result;
   const size_t n = signatures.size();
+  // No similarity exceeds 100, so every index above it finds the same nothing (and the bounds
+  // below stay far from overflow).
+  index = std::min(index, 101);
   const std::vector<uint32_t> order = signatures.SortByBitCount();
   std::vector<uint32_t> positionOf(n);
   for (size_t p = 0; p < n; ++p) positionOf[order[p]] = static_cast<uint32_t>(p);
   std::vector<uint16_t> counts(n);
   for (size_t p = 0; p < n; ++p) counts[p] = static_cast<uint16_t>(signatures.BitCount(p));
   std::vector<uint8_t> runs(n * kRuns);
-  for (size_t p = 0; p < n; ++p) {
-    const uint64_t* words = signatures.Words(p);
-    for (int r = 0; r < kRuns; ++r) {
-      int c = 0;
-      for (int w = 0; w < kWordsPerRun; ++w) c += std::popcount(words[r * kWordsPerRun + w]);
-      runs[p * kRuns + r] = static_cast<uint8_t>(c);
-    }
-  }
+  for (size_t p = 0; p < n; ++p) RunCounts(signatures.Words(p), runs.data() + p * kRuns);
   std::vector<uint8_t> inResult(n, 0);
   std::vector<uint8_t> settled(n, 0);
   std::vector<uint32_t> members;

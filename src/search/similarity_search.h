@@ -97,8 +97,13 @@ SimilarityResult RankBySimilarity(storage::CKibFile& file, const storage::TextSi
 //
 // Fast path: a pair can reach the index t (1..100) only when both bit counts are within t/100 of
 // each other, so each record is compared only with the records of such bit counts (held sorted by
-// bit count), and a comparison stops as soon as the bits missing on either side rule the pair out.
+// bit count). Each candidate is first weighed by the bit counts of its 64 runs of 192 bits, which
+// bound from below the bits either side misses; only candidates that pass are compared word by
+// word, and a comparison stops as soon as the bits missed on either side rule the pair out. The
+// result is the triangular loop's, pair for pair.
+//
 // The set is taken by value because it is reordered in place (move it in to avoid a copy).
+// Requires: at most 65534 signatures (record numbers are 16-bit).
 SimilarityResult FindDuplicateGroups(SignatureSet signatures, int index,
                                      platform::Progress& progress, const HitsReport& hits = {});
 
@@ -129,7 +134,8 @@ uint16_t SimilarTextSearch(storage::CKibFile& file, std::string_view cp932Text, 
 uint16_t SimilarDataSearch(storage::CKibFile& file, const storage::TextSignature& query, int index,
                            platform::Progress& progress, const HitsReport& hits = {});
 
-// 重複チェック at `index` (see DuplicateThreshold). Holds every signature in memory for the run.
+// 重複チェック at `index` (see DuplicateThreshold). Holds every signature in memory for the run:
+// about 1.6 KB per record (some 105 MB for 65,000 records).
 uint16_t DuplicateCheck(storage::CKibFile& file, int index, platform::Progress& progress,
                         const HitsReport& hits = {});
 

@@ -355,7 +355,8 @@ TEST(DuplicateGroupsTest, EqualThePlainLoopAtEveryLevelAndOtherIndexes) {
     const SimilarityMatrix matrix = AllSimilarities(sigs);
     for (int index : {DuplicateThreshold(DuplicateLevel::Loose),
                       DuplicateThreshold(DuplicateLevel::Medium),
-                      DuplicateThreshold(DuplicateLevel::Strict), -1, 0, 1, 60, 85, 99, 100, 101}) {
+                      DuplicateThreshold(DuplicateLevel::Strict), -1, 0, 1, 60, 85, 99, 100, 101,
+                      1000000}) {
       platform::NullProgress progress;
       const SimilarityResult r = FindDuplicateGroups(SetOf(sigs), index, progress);
       const std::vector<uint16_t> plain = PlainDuplicates(matrix, index);
