@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <algorithm>
+#include <vector>
 
 #include "app/command_state.h"
 #include "app/command_table.h"
@@ -362,7 +363,7 @@ void EditorWidget::focusOutEvent(QFocusEvent* e) {
   viewport()->update();
 }
 
-bool EditorWidget::InsertUtf8(const QString& text) {
+bool EditorWidget::InsertUtf8(const QString& text, int replaceStart, int replaceLength) {
   const std::optional<std::string> cp932 = platform::Utf8ToCp932(text.toStdString());
   if (!cp932) {
     // Name the first character that cannot be held, so the user knows what to change.
@@ -377,7 +378,50 @@ bool EditorWidget::InsertUtf8(const QString& text) {
     }
     return false;
   }
+  if (replaceLength > 0) RemoveReplacedText(replaceStart, replaceLength);
   return commands_->InsertText(*cp932);
+}
+
+void EditorWidget::RemoveReplacedText(int replaceStart, int replaceLength) {
+  editor::CUmeDList& lines = doc_.lines();
+  const editor::CUmeStringList::Node* line = lines.CurrentLine();
+  if (line == nullptr) return;
+  // Where each character of the line starts, as a column and as a UTF-16 offset of the line's
+  // Unicode text; fillers take no place in that text.
+  struct Start {
+    int32_t column;
+    int utf16;
+  };
+  std::vector<Start> starts;
+  const std::string_view text = line->text;
+  const auto content = static_cast<int32_t>(editor::ContentLength(text));
+  int utf16 = 0;
+  int cursorUtf16 = -1;
+  for (int32_t column = 0; column < content;) {
+    if (column == lines.CursorColumn()) cursorUtf16 = utf16;
+    const auto n = static_cast<int32_t>(editor::CharBytesAt(text, static_cast<size_t>(column)));
+    if (text[static_cast<size_t>(column)] != editor::kFillerByte) {
+      starts.push_back({column, utf16});
+      utf16 += Utf16Length(text.substr(static_cast<size_t>(column), static_cast<size_t>(n)));
+    }
+    column += n;
+  }
+  if (cursorUtf16 < 0) cursorUtf16 = utf16;  // the cursor at (or past) the line's end
+  const int from = std::clamp(cursorUtf16 + replaceStart, 0, utf16);
+  const int to = std::clamp(from + replaceLength, from, utf16);
+  int32_t fromColumn = content;
+  int count = 0;
+  for (const Start& s : starts) {
+    if (s.utf16 >= from && s.utf16 < to) {
+      if (count == 0) fromColumn = s.column;
+      ++count;
+    }
+  }
+  if (count == 0) return;
+  lines.SetCursorColumn(fromColumn);
+  // Each deletion takes the character at the cursor (a TAB with its fillers); the rest of the
+  // range moves up to the cursor.
+  for (int i = 0; i < count; ++i) lines.DeleteCharAtCursor();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,7 +453,7 @@ void EditorWidget::inputMethodEvent(QInputMethodEvent* e) {
   }
   if (!e->commitString().isEmpty()) {
     ClearComposition();
-    InsertUtf8(e->commitString());
+    InsertUtf8(e->commitString(), e->replacementStart(), e->replacementLength());
   }
   const QString preedit = e->preeditString();
   if (preedit.isEmpty()) {

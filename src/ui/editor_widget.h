@@ -77,8 +77,11 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver {
 
  private:
   // Typed or committed UTF-8 text into the body as CP932; a character CP932 lacks refuses it
-  // all with a message. True when inserted.
-  bool InsertUtf8(const QString& text);
+  // all with a message and changes nothing. A replacement range (UTF-16 units relative to the
+  // caret, within the cursor's line, as the input method gives it for reconversion) is removed
+  // first. True when inserted.
+  bool InsertUtf8(const QString& text, int replaceStart = 0, int replaceLength = 0);
+  void RemoveReplacedText(int replaceStart, int replaceLength);
   // Ends a composition that the input method did not commit itself: its text goes in as typed.
   void CommitPendingComposition();
   void ClearComposition();

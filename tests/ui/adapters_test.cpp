@@ -1,6 +1,11 @@
 // The adapters between Qt and the logic: key codes, file-dialog filters, the font fallback, the
 // password dialog over its model, and the attachment count of the status bar.
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -10,7 +15,9 @@
 #include "ui/font_choice.h"
 #include "ui/key_mapping.h"
 #include "ui/main_window.h"
+#include "platform/cp932.h"
 #include "ui/prompt_dialogs.h"
+#include "ui/qt_clipboard.h"
 #include "ui/qt_prompt.h"
 #include "ui/status_panes.h"
 #include "ui_test.h"
@@ -101,4 +108,56 @@ void UiTest::attachmentCount() {
       {"*N\x83\x2A.txt", 1},  // 0x2A as the trail byte of a double-byte character starts nothing
   };
   for (const Case& c : cases) QCOMPARE(kibako::ui::CountAttachments(c.list), c.expected);
+}
+
+void UiTest::askShowsTheQuestionsLabelsAndMapsTheChoice() {
+  kibako::ui::QtPrompt prompt(window_.get());
+  kibako::platform::Question q;
+  q.caption = "データの保存";
+  q.text = "データを保存しますか";
+  q.buttons = kibako::platform::Buttons::SaveDontSaveCancel;
+  q.defaultAnswer = kibako::platform::Answer::Yes;
+  q.labels = {"保存する(&S)", "保存しない(&N)", "ｷｬﾝｾﾙ(&C)"};
+  struct Case {
+    const char* click;
+    kibako::platform::Answer expected;
+  };
+  const Case cases[] = {{"保存する(&S)", kibako::platform::Answer::Yes},
+                        {"保存しない(&N)", kibako::platform::Answer::No},
+                        {"ｷｬﾝｾﾙ(&C)", kibako::platform::Answer::Cancel}};
+  for (const Case& c : cases) {
+    QStringList seen;
+    QString caption;
+    // The box is modal: a timer finds it once its loop runs, records it and clicks one button.
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      caption = box->windowTitle();
+      for (QAbstractButton* b : box->buttons()) {
+        seen << b->text();
+        if (b->text() == QString::fromUtf8(c.click)) b->click();
+      }
+    });
+    QCOMPARE(prompt.Ask(q), c.expected);
+    QCOMPARE(caption, QString::fromUtf8("データの保存"));
+    QCOMPARE(seen.size(), 3);
+  }
+}
+
+void UiTest::clipboardConvertsCodePageAndLineEnds() {
+  using kibako::editor::ClipboardStatus;
+  using kibako::platform::Cp932Literal;
+  kibako::ui::QtClipboard clipboard;
+  QCOMPARE(clipboard.SetText(Cp932Literal("一行目\r\n二行目\r\n")), ClipboardStatus::Ok);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("一行目\n二行目\n"));
+  std::string back;
+  QCOMPARE(clipboard.GetText(&back), ClipboardStatus::Ok);
+  QCOMPARE(back, Cp932Literal("一行目\r\n二行目\r\n"));
+
+  // Text of other programs: any line end becomes CR LF, a character CP932 lacks a '?'.
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("a\rb\r\nc\n한"));
+  QCOMPARE(clipboard.GetText(&back), ClipboardStatus::Ok);
+  QCOMPARE(back, std::string("a\r\nb\r\nc\r\n?"));
+  QGuiApplication::clipboard()->clear();
+  QCOMPARE(clipboard.GetText(&back), ClipboardStatus::NoText);
 }

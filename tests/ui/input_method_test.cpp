@@ -126,6 +126,25 @@ void UiTest::clickDuringCompositionCommitsFirst() {
   QCOMPARE(window_->document().lines().CursorColumn(), 2);
 }
 
+void UiTest::commitHonoursItsReplacementRange() {
+  const std::string rest = Body().substr(10);  // after 木箱の情報
+  for (int i = 0; i < 5; ++i) QTest::keyClick(Editor(), Qt::Key_Right);
+  QCOMPARE(window_->document().lines().CursorColumn(), 10);
+  // Reconversion of 木箱 (5 and 4 UTF-16 units before the caret) into 気箱.
+  QInputMethodEvent e;
+  e.setCommitString(QString::fromUtf8("気箱"), -5, 2);
+  QCoreApplication::sendEvent(Editor(), &e);
+  QCOMPARE(Body(), Cp932Literal("気箱の情報") + rest);
+  QCOMPARE(window_->document().lines().CursorColumn(), 4);
+
+  // A refused commit removes nothing either.
+  QInputMethodEvent refused;
+  refused.setCommitString(QString::fromUtf8("한"), -4, 4);
+  QCoreApplication::sendEvent(Editor(), &refused);
+  QCOMPARE(Body(), Cp932Literal("気箱の情報") + rest);
+  QCOMPARE(prompt_.messages.size(), size_t{1});
+}
+
 void UiTest::queriesDescribeTheCurrentLine() {
   QTest::keyClick(Editor(), Qt::Key_Right);
   QTest::keyClick(Editor(), Qt::Key_Right);

@@ -35,6 +35,7 @@ class UiTest : public QObject {
   void commitWithCharacterOutsideCp932IsRefused();
   void cursorRectangleFollowsCaretAndStaysWhileComposing();
   void clickDuringCompositionCommitsFirst();
+  void commitHonoursItsReplacementRange();
   void queriesDescribeTheCurrentLine();
 
   // adapters_test.cpp
@@ -42,7 +43,9 @@ class UiTest : public QObject {
   void fileDialogFilters();
   void fontFallbackPicksInstalledJapaneseFont();
   void passwordDialogFollowsItsModel();
+  void askShowsTheQuestionsLabelsAndMapsTheChoice();
   void attachmentCount();
+  void clipboardConvertsCodePageAndLineEnds();
 
  private:
   kibako::ui::EditorWidget* Editor() const;
