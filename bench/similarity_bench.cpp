@@ -159,7 +159,8 @@ void BenchDuplicates(benchmark::State& state, search::DuplicateLevel level) {
   platform::NullProgress progress;
   WarmIndex();
   uint16_t found = 0;
-  for (auto _ : state) found = search::DuplicateCheck(file, search::DuplicateThreshold(level), progress);
+  for (auto _ : state)
+    found = search::DuplicateCheck(file, search::DuplicateThreshold(level), progress);
   SetFound(state, found);
 }
 
@@ -180,7 +181,8 @@ class GoalReporter final : public benchmark::ConsoleReporter {
     for (const Run& run : results_) {
       if (run.error_occurred) continue;
       const std::string name = run.benchmark_name();
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations) * scale;
+      const double seconds =
+          run.real_accumulated_time / static_cast<double>(run.iterations) * scale;
       if (name.rfind("similar_text", 0) == 0) {
         std::printf("  %-36s %9.2f ms   goal < %.0f ms   %s\n", name.c_str(), seconds * 1e3,
                     kTextSearchGoalMs, seconds * 1e3 < kTextSearchGoalMs ? "met" : "MISSED");
@@ -231,7 +233,8 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!ReadCorpus(corpusDir + "/records.txt", maxRecords, &setup.corpus, &error)) {
-    std::fprintf(stderr, "similarity_bench: %s\n(make the corpus with bench/run, or set KIBAKO_CORPUS)\n",
+    std::fprintf(stderr,
+                 "similarity_bench: %s\n(make the corpus with bench/run, or set KIBAKO_CORPUS)\n",
                  error.c_str());
     return 1;
   }
@@ -242,7 +245,8 @@ int main(int argc, char** argv) {
   setup.queries = ReadQueries(corpusDir + "/queries.txt", kQueries);
 
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kibako-sim.XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kibako-sim.XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     std::perror("similarity_bench: mkdtemp");
     return 1;
@@ -254,8 +258,8 @@ int main(int argc, char** argv) {
   if (kept != nullptr && *kept != '\0') setup.dataPath = kept;
   const auto importStart = std::chrono::steady_clock::now();
   if (kept != nullptr && *kept != '\0' && std::filesystem::exists(setup.dataPath)) {
-    setup.file = std::make_unique<CKibFile>(
-        setup.dataPath, kibako::platform::OpenMode::ReadWrite, false, *setup.prompt);
+    setup.file = std::make_unique<CKibFile>(setup.dataPath, kibako::platform::OpenMode::ReadWrite,
+                                            false, *setup.prompt);
     if (!setup.file->Open()) {
       std::fprintf(stderr, "similarity_bench: cannot open %s\n", setup.dataPath.c_str());
       return 1;
@@ -265,9 +269,10 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(setup.tempDir);
     return 1;
   }
-  std::printf("corpus: %s: %zu records imported (or reopened) in %.1f s\n", corpusDir.c_str(),
-              setup.corpus.records.size(),
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - importStart).count());
+  std::printf(
+      "corpus: %s: %zu records imported (or reopened) in %.1f s\n", corpusDir.c_str(),
+      setup.corpus.records.size(),
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - importStart).count());
   const size_t records = setup.corpus.records.size();
   setup.corpus.records.clear();
   setup.corpus.records.shrink_to_fit();

@@ -36,15 +36,17 @@ bool Finish(CUmeDoc& doc, uint16_t found) {
 }  // namespace
 
 bool SimilarTextCommand(CUmeDoc& doc, std::string selectedBlock, const SimilarTextDialog& dialog,
-                        platform::Progress& progress) {
+                        platform::Progress& progress, search::SearchMeter* meter) {
   storage::CKibFile* file = Start(doc);
   if (file == nullptr) return false;
   search::SimilarTextDialogModel model(std::move(selectedBlock));
   if (!AskValid(*file, dialog, model) || !model.HasText()) return false;
-  return Finish(doc, search::SimilarTextSearch(*file, model.text, model.index.Index(), progress));
+  return Finish(doc,
+                search::SimilarTextSearch(*file, model.text, model.index.Index(), progress, meter));
 }
 
-bool SimilarDataCommand(CUmeDoc& doc, const SimilarDataDialog& dialog, platform::Progress& progress) {
+bool SimilarDataCommand(CUmeDoc& doc, const SimilarDataDialog& dialog, platform::Progress& progress,
+                        search::SearchMeter* meter) {
   storage::CKibFile* file = Start(doc);
   if (file == nullptr) return false;
   search::SimilarDataDialogModel model;
@@ -54,16 +56,16 @@ bool SimilarDataCommand(CUmeDoc& doc, const SimilarDataDialog& dialog, platform:
   const storage::TextSignature query =
       doc.IsPlaceholder() ? doc.record().signature
                           : search::BuildRecordSignature(doc.lines().BodyText(), doc.record());
-  return Finish(doc, search::SimilarDataSearch(*file, query, model.index.Index(), progress));
+  return Finish(doc, search::SimilarDataSearch(*file, query, model.index.Index(), progress, meter));
 }
 
 bool DuplicateCheckCommand(CUmeDoc& doc, const DuplicateCheckDialog& dialog,
-                           platform::Progress& progress) {
+                           platform::Progress& progress, search::SearchMeter* meter) {
   storage::CKibFile* file = Start(doc);
   if (file == nullptr) return false;
   search::DuplicateCheckDialogModel model;
   if (!AskValid(*file, dialog, model)) return false;
-  return Finish(doc, search::DuplicateCheck(*file, model.Index(), progress));
+  return Finish(doc, search::DuplicateCheck(*file, model.Index(), progress, meter));
 }
 
 }  // namespace kibako::app

@@ -69,7 +69,8 @@ std::optional<storage::TextSignature> RecordQuery(storage::CKibFile& file, uint1
 
 }  // namespace
 
-int SimilarCommand(CommandContext& ctx, const std::string& file, const std::string& text, int index) {
+int SimilarCommand(CommandContext& ctx, const std::string& file, const std::string& text,
+                   int index) {
   const std::optional<std::string> query = platform::Utf8ToCp932(text);
   if (!query) {
     Error(ctx, kTextNotCp932);
@@ -122,25 +123,32 @@ int DupesCommand(CommandContext& ctx, const std::string& file, const std::string
 void AddSimilarityCommands(CLI::App& app, SimilarityArguments& args) {
   constexpr char kFileHelp[] = "木箱ファイル (拡張子は何でもよく、省略もできる)";
   constexpr char kIndexHelp[] = "一致指数 0～99 (省略時 70)";
-  args.similar = app.add_subcommand("similar", "類似テキスト検索: TEXT に似ているデータを似ている順に表示する");
+  args.similar = app.add_subcommand(
+      "similar", "類似テキスト検索: TEXT に似ているデータを似ている順に表示する");
   args.similar->add_option("FILE", args.file, kFileHelp)->required();
   args.similar->add_option("TEXT", args.text, "検索テキスト (UTF-8)")->required();
   args.similar->add_option("--index", args.index, kIndexHelp)->check(CLI::Range(0, 99));
 
-  args.like = app.add_subcommand("like", "似ているデータ検索: データ N に似ているデータを似ている順に表示する");
+  args.like = app.add_subcommand(
+      "like", "似ているデータ検索: データ N に似ているデータを似ている順に表示する");
   args.like->add_option("FILE", args.file, kFileHelp)->required();
   args.like->add_option("N", args.number, "データ番号 (1 から)")->required();
   args.like->add_option("--index", args.index, kIndexHelp)->check(CLI::Range(0, 99));
 
-  args.dupes = app.add_subcommand("dupes", "重複チェック: 重複しているデータをグループごとに表示する");
+  args.dupes =
+      app.add_subcommand("dupes", "重複チェック: 重複しているデータをグループごとに表示する");
   args.dupes->add_option("FILE", args.file, kFileHelp)->required();
-  args.dupes->add_option("--level", args.level, "基準: loose (あまく) / medium (ややあまく) / strict (厳しく、省略時)")
+  args.dupes
+      ->add_option("--level", args.level,
+                   "基準: loose (あまく) / medium (ややあまく) / strict (厳しく、省略時)")
       ->check(CLI::IsMember({"loose", "medium", "strict"}));
 }
 
 std::optional<int> RunSimilarityCommands(CommandContext& ctx, const SimilarityArguments& args) {
-  if (args.similar != nullptr && *args.similar) return SimilarCommand(ctx, args.file, args.text, args.index);
-  if (args.like != nullptr && *args.like) return LikeCommand(ctx, args.file, args.number, args.index);
+  if (args.similar != nullptr && *args.similar)
+    return SimilarCommand(ctx, args.file, args.text, args.index);
+  if (args.like != nullptr && *args.like)
+    return LikeCommand(ctx, args.file, args.number, args.index);
   if (args.dupes != nullptr && *args.dupes) return DupesCommand(ctx, args.file, args.level);
   return std::nullopt;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +18,8 @@ inline constexpr char kDefaultDupesLevel[] = "strict";
 // best first, as the program's 類似テキスト検索 at `index` (0..99) finds them: one line per record
 // with the number right-aligned in five columns, the score S(query, record), the mark "<削除>" for
 // a deleted record and the title. Nothing found prints nothing. The data file is only read.
-int SimilarCommand(CommandContext& ctx, const std::string& file, const std::string& text, int index);
+int SimilarCommand(CommandContext& ctx, const std::string& file, const std::string& text,
+                   int index);
 
 // The same for 似ているデータ検索 with record `number` as the query: its body (a text record's
 // stored body), title and keywords; a binary or encrypted record's query is its stored signature.

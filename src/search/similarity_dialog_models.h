@@ -1,4 +1,5 @@
-// The dialogs of the similarity commands as models: "類似検索", "類似データ検索" and "重複チェック".
+// The dialogs of the similarity commands as models: "類似検索", "類似データ検索" and
+// "重複チェック".
 #pragma once
 
 #include <optional>
@@ -32,7 +33,8 @@ class SimilarityIndexField {
 class SimilarTextDialogModel {
  public:
   // The text starts as the editor's selected block (CP932), or empty without one.
-  explicit SimilarTextDialogModel(std::string selectedBlock = {}) : text(std::move(selectedBlock)) {}
+  explicit SimilarTextDialogModel(std::string selectedBlock = {})
+      : text(std::move(selectedBlock)) {}
 
   std::optional<std::string> Validate() const { return index.Validate(); }
   bool IsEnabled() const { return true; }

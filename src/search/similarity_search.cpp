@@ -136,19 +136,19 @@ KIBAKO_KERNEL void RunCountsBody(const uint64_t* words, uint8_t* runs) {
 // The window of one outer record in the duplicate finder: the records at sorted positions
 // [from, to) whose bit counts can reach the index with a (bit count countA).
 struct Window {
-  const uint64_t* words;      // signatures in sorted order
-  const uint16_t* counts;     // their bit counts, ascending
-  const uint8_t* runs;        // their run counts, kRuns each
-  const uint32_t* order;      // sorted position -> record index
+  const uint64_t* words;   // signatures in sorted order
+  const uint16_t* counts;  // their bit counts, ascending
+  const uint8_t* runs;     // their run counts, kRuns each
+  const uint32_t* order;   // sorted position -> record index
   // By sorted position: 1 for a record that can no longer join a group (already in the result,
   // or not after the outer record). Kept by position so that the scan reads it in order.
   const uint8_t* settled;
   size_t from;
   size_t to;
-  const uint64_t* a;          // the outer record's words
-  const uint8_t* runsA;       // and its run counts
+  const uint64_t* a;     // the outer record's words
+  const uint8_t* runsA;  // and its run counts
   int countA;
-  int threshold;              // 1..100
+  int threshold;  // 1..100
 };
 
 // Appends to `out` the record index of every candidate that matches the outer record both ways.
@@ -280,12 +280,15 @@ bool ReadEntries(CKibFile& file, uint32_t first, uint32_t n, uint8_t* out) {
   return true;
 }
 
-void Report(const HitsReport& hits, size_t count) {
-  if (hits) hits(static_cast<uint16_t>(count));
-}
-
 int Percent(uint64_t done, uint64_t total) {
   return total == 0 ? 100 : static_cast<int>(done * 100 / total);
+}
+
+// One report: the meter hears the hits and the percentage, then the progress is stepped.
+bool Report(SearchMeter* meter, platform::Progress& progress, size_t hits, uint64_t done,
+            uint64_t total) {
+  if (meter != nullptr) meter->Notify(static_cast<uint16_t>(hits), Percent(done, total));
+  return progress.Step(done, total);
 }
 
 }  // namespace
@@ -371,8 +374,7 @@ bool LoadSignatures(CKibFile& file, SignatureSet* out) {
 // --- The similarity searches ---
 
 SimilarityResult RankBySimilarity(CKibFile& file, const TextSignature& query, int index,
-                                  bool bothWays, platform::Progress& progress,
-                                  const HitsReport& hits) {
+                                  bool bothWays, platform::Progress& progress, SearchMeter* meter) {
   SimilarityResult result;
   const uint32_t count = file.Count();
   const std::array<uint64_t, kWords> q = WordsOf(query);
@@ -390,8 +392,7 @@ SimilarityResult RankBySimilarity(CKibFile& file, const TextSignature& query, in
   std::array<uint32_t, kChunkEntries> shared{};
   std::array<uint32_t, kChunkEntries> own{};
   for (uint32_t first = 1; first <= count; first += kChunkEntries) {
-    Report(hits, taken.size());
-    if (!progress.Step(Percent(first - 1, count), 100)) {
+    if (!Report(meter, progress, taken.size(), first - 1, count)) {
       result.stopped = true;
       break;
     }
@@ -418,10 +419,7 @@ SimilarityResult RankBySimilarity(CKibFile& file, const TextSignature& query, in
       taken.emplace_back(static_cast<uint16_t>(first + k), static_cast<uint8_t>(score));
     }
   }
-  if (!result.stopped) {
-    Report(hits, taken.size());
-    progress.Step(100, 100);
-  }
+  if (!result.stopped) Report(meter, progress, taken.size(), count, count);
 
   // Highest score first; a counting sort over the 101 scores keeps equal scores in record order.
   std::array<size_t, 102> start{};
@@ -438,7 +436,7 @@ SimilarityResult RankBySimilarity(CKibFile& file, const TextSignature& query, in
 }
 
 SimilarityResult FindDuplicateGroups(SignatureSet signatures, int index,
-                                     platform::Progress& progress, const HitsReport& hits) {
+                                     platform::Progress& progress, SearchMeter* meter) {
   SimilarityResult result;
   const size_t n = signatures.size();
   // No similarity exceeds 100, so every index above it finds the same nothing (and the bounds
@@ -457,8 +455,7 @@ SimilarityResult FindDuplicateGroups(SignatureSet signatures, int index,
 
   for (size_t i = 0; i < n; ++i) {
     if (i % 2 == 0) {
-      Report(hits, result.numbers.size());
-      if (!progress.Step(Percent(i, n), 100)) {
+      if (!Report(meter, progress, result.numbers.size(), i, n)) {
         result.stopped = true;
         break;
       }
@@ -507,10 +504,7 @@ SimilarityResult FindDuplicateGroups(SignatureSet signatures, int index,
       settled[positionOf[j]] = 1;
     }
   }
-  if (!result.stopped) {
-    Report(hits, result.numbers.size());
-    progress.Step(100, 100);
-  }
+  if (!result.stopped) Report(meter, progress, result.numbers.size(), n, n);
   return result;
 }
 
@@ -526,22 +520,22 @@ uint16_t StoreSimilarityResult(CKibFile& file, const SimilarityResult& result) {
 }
 
 uint16_t SimilarTextSearch(CKibFile& file, std::string_view cp932Text, int index,
-                           platform::Progress& progress, const HitsReport& hits) {
+                           platform::Progress& progress, SearchMeter* meter) {
   const TextSignature query = BuildSignature(cp932Text);
-  return StoreSimilarityResult(file, RankBySimilarity(file, query, index, false, progress, hits));
+  return StoreSimilarityResult(file, RankBySimilarity(file, query, index, false, progress, meter));
 }
 
 uint16_t SimilarDataSearch(CKibFile& file, const TextSignature& query, int index,
-                           platform::Progress& progress, const HitsReport& hits) {
-  return StoreSimilarityResult(file, RankBySimilarity(file, query, index, true, progress, hits));
+                           platform::Progress& progress, SearchMeter* meter) {
+  return StoreSimilarityResult(file, RankBySimilarity(file, query, index, true, progress, meter));
 }
 
 uint16_t DuplicateCheck(CKibFile& file, int index, platform::Progress& progress,
-                        const HitsReport& hits) {
+                        SearchMeter* meter) {
   SignatureSet signatures;
   if (!LoadSignatures(file, &signatures)) return kFailure;
   return StoreSimilarityResult(file,
-                               FindDuplicateGroups(std::move(signatures), index, progress, hits));
+                               FindDuplicateGroups(std::move(signatures), index, progress, meter));
 }
 
 }  // namespace kibako::search

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "platform/user_prompt.h"
+#include "search/search_condition.h"
 #include "storage/kib_file.h"
 #include "storage/text_signature.h"
 
@@ -22,17 +22,14 @@ inline constexpr DuplicateLevel kDefaultDuplicateLevel = DuplicateLevel::Strict;
 // あまく 93, ややあまく 95, 厳しく 97.
 int DuplicateThreshold(DuplicateLevel level);
 
-// Told the number of hits gathered so far each time the progress is stepped (the meter's
-// "該当データ数").
-using HitsReport = std::function<void(uint16_t hits)>;
-
-// Progress and stopping, common to the three operations. The progress is stepped as
-// Step(percent, 100) with percent = counter * 100 / record count, counter being the records done:
+// Progress and stopping, common to the three operations, as the data search reports them: at each
+// report the meter (when given) hears (hits so far, counter * 100 / record count) and the progress
+// is stepped as Step(counter, record count), counter being the records done:
 //  - the two similarity searches: before records 1, 257, 513, ... (every 256 records);
 //  - the duplicate check: before outer records 1, 3, 5, ... (every second outer record).
 // A Step that returns false stops the operation there; what was gathered until then is the result
-// (so a stop at the very first step finds nothing). After a run that was not stopped, Step(100,
-// 100) is called once more, its answer ignored.
+// (so a stop at the very first step finds nothing). After a run that was not stopped, the meter
+// hears (hits, 100) and Step(count, count) is called once more, its answer ignored.
 //
 // Reading: only index entries are read, never record bodies, by large sequential reads of the index
 // file (256 entries at a time). Deleted records keep their signatures and are found like any other.
@@ -72,8 +69,8 @@ struct SimilarityResult {
   std::vector<uint8_t> scores;
   // FindDuplicateGroups: the position in `numbers` where each group begins. Otherwise empty.
   std::vector<size_t> groupStarts;
-  bool stopped = false;           // the progress asked to stop
-  bool failed = false;            // an index entry could not be read (shown)
+  bool stopped = false;  // the progress asked to stop
+  bool failed = false;   // an index entry could not be read (shown)
 };
 
 // The records whose signatures resemble `query`, best first, as the similarity searches take them.
@@ -85,7 +82,7 @@ struct SimilarityResult {
 // record, above 100 none.
 SimilarityResult RankBySimilarity(storage::CKibFile& file, const storage::TextSignature& query,
                                   int index, bool bothWays, platform::Progress& progress,
-                                  const HitsReport& hits = {});
+                                  SearchMeter* meter = nullptr);
 
 // The groups of near-duplicates among `signatures` (index 0 = record 1), exactly as the triangular
 // loop finds them: for each record i from 1 to N not already in the result, every record j > i
@@ -105,7 +102,7 @@ SimilarityResult RankBySimilarity(storage::CKibFile& file, const storage::TextSi
 // The set is taken by value because it is reordered in place (move it in to avoid a copy).
 // Requires: at most 65534 signatures (record numbers are 16-bit).
 SimilarityResult FindDuplicateGroups(SignatureSet signatures, int index,
-                                     platform::Progress& progress, const HitsReport& hits = {});
+                                     platform::Progress& progress, SearchMeter* meter = nullptr);
 
 // --- The three commands on an open data file ---
 // Each returns the number of records found, or storage::kFailure when an index entry could not be
@@ -126,18 +123,18 @@ SimilarityResult FindDuplicateGroups(SignatureSet signatures, int index,
 
 // 類似テキスト検索: the query is the signature of the typed CP932 text alone.
 uint16_t SimilarTextSearch(storage::CKibFile& file, std::string_view cp932Text, int index,
-                           platform::Progress& progress, const HitsReport& hits = {});
+                           platform::Progress& progress, SearchMeter* meter = nullptr);
 
 // 似ているデータ検索: `query` is the signature of the current record as the document holds it,
 // BuildRecordSignature(stored body, record) (its body, title and keywords, whether saved or not).
 // Taken both ways; the current record itself is found like any other.
 uint16_t SimilarDataSearch(storage::CKibFile& file, const storage::TextSignature& query, int index,
-                           platform::Progress& progress, const HitsReport& hits = {});
+                           platform::Progress& progress, SearchMeter* meter = nullptr);
 
 // 重複チェック at `index` (see DuplicateThreshold). Holds every signature in memory for the run:
 // about 1.6 KB per record (some 105 MB for 65,000 records).
 uint16_t DuplicateCheck(storage::CKibFile& file, int index, platform::Progress& progress,
-                        const HitsReport& hits = {});
+                        SearchMeter* meter = nullptr);
 
 // Writes a result into the file's found set when it holds at least one record and did not fail,
 // and returns the count (kFailure for a failed one).

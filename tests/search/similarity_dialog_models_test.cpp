@@ -55,9 +55,11 @@ TEST(SimilarityDialogModelsTest, StartValuesAndLists) {
   DuplicateCheckDialogModel dupes;
   EXPECT_EQ(dupes.level, DuplicateLevel::Strict);
   EXPECT_EQ(dupes.Index(), 97);
-  const std::vector<DuplicateCheckDialogModel::Choice> choices = DuplicateCheckDialogModel::Choices();
+  const std::vector<DuplicateCheckDialogModel::Choice> choices =
+      DuplicateCheckDialogModel::Choices();
   ASSERT_EQ(choices.size(), 3u);
-  const std::vector<std::pair<std::string, int>> expected{{"あまく", 93}, {"ややあまく", 95}, {"厳しく", 97}};
+  const std::vector<std::pair<std::string, int>> expected{
+      {"あまく", 93}, {"ややあまく", 95}, {"厳しく", 97}};
   for (size_t i = 0; i < choices.size(); ++i) {
     EXPECT_EQ(choices[i].label, expected[i].first);
     dupes.level = choices[i].level;

@@ -182,6 +182,13 @@ class RecordingProgress final : public platform::Progress {
   size_t allowed_;
 };
 
+// A meter that records what it hears.
+class RecordingMeter final : public SearchMeter {
+ public:
+  void Notify(uint16_t hits, int percent) override { notices.emplace_back(hits, percent); }
+  std::vector<std::pair<uint16_t, int>> notices;
+};
+
 std::vector<uint16_t> FoundNumbers(CKibFile& file) {
   return std::vector<uint16_t>(file.foundSet().data(), file.foundSet().data() + file.FoundCount());
 }
@@ -300,12 +307,14 @@ TEST_F(SimilarityFileTest, SearchStepsEvery256RecordsAndStopKeepsWhatWasGathered
   const TextSignature query = sigs_[10];
   {
     RecordingProgress progress;
-    std::vector<uint16_t> reported;
-    RankBySimilarity(*file_, query, 0, false, progress, [&](uint16_t h) { reported.push_back(h); });
-    const std::vector<std::pair<uint64_t, uint64_t>> expected{
-        {0, 100}, {256 * 100 / 600, 100}, {512 * 100 / 600, 100}, {100, 100}};
-    EXPECT_EQ(progress.steps, expected);
-    EXPECT_EQ(reported, (std::vector<uint16_t>{0, 256, 512, 600}));
+    RecordingMeter meter;
+    RankBySimilarity(*file_, query, 0, false, progress, &meter);
+    const std::vector<std::pair<uint64_t, uint64_t>> steps{
+        {0, 600}, {256, 600}, {512, 600}, {600, 600}};
+    EXPECT_EQ(progress.steps, steps);
+    const std::vector<std::pair<uint16_t, int>> notices{
+        {0, 0}, {256, 256 * 100 / 600}, {512, 512 * 100 / 600}, {600, 100}};
+    EXPECT_EQ(meter.notices, notices);
   }
   {
     // Stopped at the third step: records 1..512 were visited.
@@ -342,7 +351,7 @@ TEST_F(SimilarityFileTest, DuplicateCheckStopKeepsTheGroupsOfTheOuterRecordsBefo
       EXPECT_EQ(FoundNumbers(*file_), expected);
     }
     ASSERT_EQ(progress.steps.size(), allowed + 1);
-    EXPECT_EQ(progress.steps.back(), std::make_pair(uint64_t{2 * allowed * 100 / 200}, uint64_t{100}));
+    EXPECT_EQ(progress.steps.back(), std::make_pair(uint64_t{2 * allowed}, uint64_t{200}));
   }
 }
 
@@ -353,10 +362,9 @@ TEST(DuplicateGroupsTest, EqualThePlainLoopAtEveryLevelAndOtherIndexes) {
   for (unsigned seed : {1u, 2u, 3u}) {
     const std::vector<TextSignature> sigs = Signatures(CorpusTexts(400, seed));
     const SimilarityMatrix matrix = AllSimilarities(sigs);
-    for (int index : {DuplicateThreshold(DuplicateLevel::Loose),
-                      DuplicateThreshold(DuplicateLevel::Medium),
-                      DuplicateThreshold(DuplicateLevel::Strict), -1, 0, 1, 60, 85, 99, 100, 101,
-                      1000000}) {
+    for (int index :
+         {DuplicateThreshold(DuplicateLevel::Loose), DuplicateThreshold(DuplicateLevel::Medium),
+          DuplicateThreshold(DuplicateLevel::Strict), -1, 0, 1, 60, 85, 99, 100, 101, 1000000}) {
       platform::NullProgress progress;
       const SimilarityResult r = FindDuplicateGroups(SetOf(sigs), index, progress);
       const std::vector<uint16_t> plain = PlainDuplicates(matrix, index);
@@ -393,9 +401,12 @@ TEST(DuplicateGroupsTest, GroupsAreFormedInRecordOrderAndNobodyJoinsTwice) {
 TEST(DuplicateGroupsTest, StepsEverySecondOuterRecord) {
   const std::vector<TextSignature> sigs = Signatures(CorpusTexts(5, 1));
   RecordingProgress progress;
-  FindDuplicateGroups(SetOf(sigs), 97, progress);
-  const std::vector<std::pair<uint64_t, uint64_t>> expected{{0, 100}, {40, 100}, {80, 100}, {100, 100}};
-  EXPECT_EQ(progress.steps, expected);
+  RecordingMeter meter;
+  FindDuplicateGroups(SetOf(sigs), 97, progress, &meter);
+  const std::vector<std::pair<uint64_t, uint64_t>> steps{{0, 5}, {2, 5}, {4, 5}, {5, 5}};
+  EXPECT_EQ(progress.steps, steps);
+  const std::vector<std::pair<uint16_t, int>> notices{{0, 0}, {0, 40}, {0, 80}, {0, 100}};
+  EXPECT_EQ(meter.notices, notices);
 }
 
 TEST(DuplicateGroupsTest, ResultNeverExceedsTheFoundSetCapacity) {
