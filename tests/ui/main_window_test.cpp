@@ -141,6 +141,24 @@ void UiTest::closeCommandLeavesAnEmptyWindow() {
   QCOMPARE(Body(), std::string("x"));
 }
 
+void UiTest::closingAChangedWindowAsksFirst() {
+  QVERIFY(window_->close());  // unchanged: closes without a question
+  QVERIFY(prompt_.questions.empty());
+  QVERIFY(!window_->document().IsOpen());
+
+  QVERIFY(window_->OpenPath(dataPath_));
+  ShowAndFocus();
+  QTest::keyClicks(Editor(), "z");
+  prompt_.answers.push_back(kibako::platform::Answer::Cancel);
+  QVERIFY(!window_->close());
+  QVERIFY(window_->isVisible());
+  QVERIFY(window_->document().IsModified());
+  QCOMPARE(prompt_.questions.size(), size_t{1});
+  prompt_.answers.push_back(kibako::platform::Answer::No);  // 保存しない: the file stays as it was
+  QVERIFY(window_->close());
+  QVERIFY(!window_->document().IsOpen());
+}
+
 void UiTest::renderedWindowIsNotBlank() {
   const QImage image = window_->grab().toImage();
   QVERIFY(!image.isNull());

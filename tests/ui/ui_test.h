@@ -27,6 +27,7 @@ class UiTest : public QObject {
   void statusPanesFollowCursorAndRecord();
   void typingAndEditingKeysChangeTheBody();
   void closeCommandLeavesAnEmptyWindow();
+  void closingAChangedWindowAsksFirst();
   void renderedWindowIsNotBlank();
 
   // input_method_test.cpp
