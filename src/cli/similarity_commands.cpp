@@ -71,6 +71,8 @@ std::optional<storage::TextSignature> RecordQuery(storage::CKibFile& file, uint1
 
 int SimilarCommand(CommandContext& ctx, const std::string& file, const std::string& text,
                    int index) {
+  // As in the program, an empty text ends the command without a search.
+  if (text.empty()) return kExitOk;
   const std::optional<std::string> query = platform::Utf8ToCp932(text);
   if (!query) {
     Error(ctx, kTextNotCp932);

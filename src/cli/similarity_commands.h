@@ -17,7 +17,8 @@ inline constexpr char kDefaultDupesLevel[] = "strict";
 // Prints the records whose signatures resemble the typed text (UTF-8, used alone as the query),
 // best first, as the program's 類似テキスト検索 at `index` (0..99) finds them: one line per record
 // with the number right-aligned in five columns, the score S(query, record), the mark "<削除>" for
-// a deleted record and the title. Nothing found prints nothing. The data file is only read.
+// a deleted record and the title. Nothing found, or an empty text, prints nothing. The data file
+// is only read.
 int SimilarCommand(CommandContext& ctx, const std::string& file, const std::string& text,
                    int index);
 

@@ -84,6 +84,10 @@ TEST_F(SimilarityCliTest, SimilarAndLikeRankBestFirst) {
   const CliResult none = RunCli({"similar", Data(), "zzzz"});
   EXPECT_EQ(none.exitCode, 0) << none.err;
   EXPECT_EQ(none.out, "");
+  // An empty text ends the command, even at index 0.
+  const CliResult empty = RunCli({"similar", Data(), "", "--index", "0"});
+  EXPECT_EQ(empty.exitCode, 0) << empty.err;
+  EXPECT_EQ(empty.out, "");
 }
 
 TEST_F(SimilarityCliTest, RefusesBadArguments) {
