@@ -146,6 +146,8 @@ void EditorWidget::EnsureCursorVisible() {
   leftColumn_ = editor::FollowCursorHorizontally(leftColumn_, column, VisibleColumns());
 }
 
+int EditorWidget::HorizontalSpan() const { return std::max(1, doc_.lines().Width() + VisibleColumns()); }
+
 void EditorWidget::UpdateScrollBars() {
   const editor::CUmeDList& lines = doc_.lines();
   updatingScrollBars_ = true;
@@ -155,15 +157,16 @@ void EditorWidget::UpdateScrollBars() {
   v->setRange(0, editor::VerticalScrollMaximum(lines.Count()) - 1);
   v->setPageStep(VisibleRows());
   v->setValue(lines.CurrentLineIndex());
+  // The horizontal bar runs in percent of the line width plus the visible columns.
   QScrollBar* h = horizontalScrollBar();
-  h->setRange(0, std::max(0, lines.Width() + 1 - VisibleColumns()) + leftColumn_);
-  h->setPageStep(VisibleColumns());
-  h->setValue(leftColumn_);
+  h->setRange(0, 100);
+  h->setPageStep(std::max(1, VisibleColumns() * 100 / HorizontalSpan()));
+  h->setSingleStep(std::max(1, 100 / HorizontalSpan()));
+  h->setValue(leftColumn_ * 100 / HorizontalSpan());
   updatingScrollBars_ = false;
 }
 
 void EditorWidget::scrollContentsBy(int dx, int dy) {
-  (void)dx;
   (void)dy;
   if (updatingScrollBars_) return;
   editor::CUmeDList& lines = doc_.lines();
@@ -173,8 +176,9 @@ void EditorWidget::scrollContentsBy(int dx, int dy) {
     const int target = std::clamp(verticalScrollBar()->value(), 0, lines.Count() - 1);
     editor::CUmeStringList::Node* node = lines.NodeAt(target);
     int32_t column = lines.CursorColumn();
-    leftColumn_ = horizontalScrollBar()->value();
-    column = std::clamp(column, leftColumn_, leftColumn_ + VisibleColumns());
+    if (dx != 0) leftColumn_ = std::max(0, horizontalScrollBar()->value() * HorizontalSpan() / 100);
+    // Strictly right of the left edge, or the offset would shrink back at once.
+    column = std::clamp(column, leftColumn_ > 0 ? leftColumn_ + 1 : 0, leftColumn_ + VisibleColumns());
     column = editor::CursorColumnForClick(node->text, column, lines.State().freeCursor);
     lines.SetCursor(node, column, target);
   }

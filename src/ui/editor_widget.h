@@ -87,6 +87,8 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver {
   void ClearComposition();
   void UpdateMetrics();
   void UpdateScrollBars();
+  // The line width plus the visible columns: what the horizontal bar's percent counts.
+  int HorizontalSpan() const;
   void EnsureCursorVisible();
   int VisibleRows() const;
   int VisibleColumns() const;

@@ -1,6 +1,7 @@
 // The main window on a sample data file: its title, the record menu, the status bar, editing
 // keys, the close command and a coarse look at the rendered window.
 #include <QAction>
+#include <QScrollBar>
 #include <QImage>
 #include <QSet>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "editor/line_encoding.h"
 #include "platform/cp932.h"
 #include "ui/editor_widget.h"
+#include "ui/interim_editor_commands.h"
 #include "ui/main_window.h"
 #include "ui/sample_data.h"
 #include "ui_test.h"
@@ -157,6 +159,30 @@ void UiTest::closingAChangedWindowAsksFirst() {
   prompt_.answers.push_back(kibako::platform::Answer::No);  // 保存しない: the file stays as it was
   QVERIFY(window_->close());
   QVERIFY(!window_->document().IsOpen());
+}
+
+void UiTest::scrollBarsStandForTheCursor() {
+  QScrollBar* v = Editor()->verticalScrollBar();
+  const int count = window_->document().lines().Count();
+  QCOMPARE(v->maximum(), count - 1);  // lines 1..count
+  QCOMPARE(v->value(), 0);
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  QCOMPARE(v->value(), 1);
+  v->setValue(3);  // the user drags the bar: the cursor goes to that line
+  QCOMPARE(window_->document().lines().CurrentLineIndex(), 3);
+
+  // A body of one line still gets the range 1 to 2.
+  window_->ActionFor(kibako::app::cmd::kLastData)->trigger();
+  Editor()->commands().Run(8);
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  prompt_.answers.push_back(kibako::platform::Answer::No);
+  prompt_.newRecordChoices.push_back(kibako::app::NewRecordChoice::NewScreen);
+  window_->ActionFor(kibako::app::cmd::kNewData)->trigger();
+  QTest::keyClicks(Editor(), "x");
+  QCOMPARE(window_->document().lines().Count(), 1);
+  QCOMPARE(v->maximum(), 1);
+  v->setValue(1);  // past the only line: the cursor stays on it
+  QCOMPARE(window_->document().lines().CurrentLineIndex(), 0);
 }
 
 void UiTest::renderedWindowIsNotBlank() {

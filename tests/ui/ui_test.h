@@ -28,6 +28,7 @@ class UiTest : public QObject {
   void typingAndEditingKeysChangeTheBody();
   void closeCommandLeavesAnEmptyWindow();
   void closingAChangedWindowAsksFirst();
+  void scrollBarsStandForTheCursor();
   void renderedWindowIsNotBlank();
 
   // input_method_test.cpp
