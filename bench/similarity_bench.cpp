@@ -190,7 +190,10 @@ class GoalReporter final : public benchmark::ConsoleReporter {
         std::printf("  %-36s %9.2f s    goal < %.0f s    %s\n", name.c_str(), seconds,
                     kDuplicateGoalSeconds, seconds < kDuplicateGoalSeconds ? "met" : "MISSED");
       } else {
-        std::printf("  %-36s %9.2f ms   (no goal)\n", name.c_str(), seconds * 1e3);
+        // Reading the entries is the floor under both searches: they cannot be faster.
+        const bool floor = name.rfind("read_index_entries", 0) == 0;
+        std::printf("  %-36s %9.2f ms   %s\n", name.c_str(), seconds * 1e3,
+                    floor ? "(the floor: reading every entry, nothing computed)" : "(no goal)");
       }
     }
   }
