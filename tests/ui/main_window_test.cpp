@@ -1,6 +1,7 @@
 // The main window on a sample data file: its title, the record menu, the status bar, editing
 // keys, the close command and a coarse look at the rendered window.
 #include <QAction>
+#include <QFile>
 #include <QScrollBar>
 #include <QImage>
 #include <QSet>
@@ -129,6 +130,30 @@ void UiTest::typingAndEditingKeysChangeTheBody() {
   QTest::keyClick(Editor(), Qt::Key_Backspace);
   QCOMPARE(Body(), first);
   QVERIFY(!window_->document().IsModified());
+}
+
+void UiTest::startupCreatesMissingDataFileAndRefusesDamagedOne() {
+  // A missing file whose name says .kpm is made as an empty data file and opened at a new record.
+  const std::string fresh = dir_.filePath(QStringLiteral("fresh.kpm")).toStdString();
+  kibako::ui::MainWindow created(*profile_, bindings_, &prompt_);
+  QVERIFY(created.OpenStartupFile(fresh));
+  QVERIFY(created.document().IsDataFile());
+  QCOMPARE(created.document().RecordCount(), 0);
+  QVERIFY(created.windowTitle().contains(QString::fromUtf8("(0/0) 新規データ")));
+
+  // A file named like a data file whose bytes are not one is refused with a message, untouched.
+  const QString damagedPath = dir_.filePath(QStringLiteral("damaged.KPM"));
+  QFile damaged(damagedPath);
+  QVERIFY(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray(2064, '\x5A'));
+  damaged.close();
+  kibako::ui::MainWindow refused(*profile_, bindings_, &prompt_);
+  QVERIFY(!refused.OpenStartupFile(damagedPath.toStdString()));
+  QVERIFY(!prompt_.messages.empty());
+  QVERIFY(!refused.document().IsOpen());
+  QFile check(damagedPath);
+  QVERIFY(check.open(QIODevice::ReadOnly));
+  QCOMPARE(check.readAll(), QByteArray(2064, '\x5A'));
 }
 
 void UiTest::closeCommandLeavesAnEmptyWindow() {

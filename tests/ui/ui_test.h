@@ -26,6 +26,7 @@ class UiTest : public QObject {
   void recordActionsMoveAndRetitle();
   void statusPanesFollowCursorAndRecord();
   void typingAndEditingKeysChangeTheBody();
+  void startupCreatesMissingDataFileAndRefusesDamagedOne();
   void closeCommandLeavesAnEmptyWindow();
   void closingAChangedWindowAsksFirst();
   void scrollBarsStandForTheCursor();
