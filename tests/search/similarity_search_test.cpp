@@ -402,11 +402,19 @@ TEST(DuplicateGroupsTest, StepsEverySecondOuterRecord) {
   const std::vector<TextSignature> sigs = Signatures(CorpusTexts(5, 1));
   RecordingProgress progress;
   RecordingMeter meter;
-  FindDuplicateGroups(SetOf(sigs), 97, progress, &meter);
+  const SimilarityResult r = FindDuplicateGroups(SetOf(sigs), 97, progress, &meter);
   const std::vector<std::pair<uint64_t, uint64_t>> steps{{0, 5}, {2, 5}, {4, 5}, {5, 5}};
   EXPECT_EQ(progress.steps, steps);
-  const std::vector<std::pair<uint16_t, int>> notices{{0, 0}, {0, 40}, {0, 80}, {0, 100}};
-  EXPECT_EQ(meter.notices, notices);
+  // Each notice carries the records found so far and the percent done.
+  ASSERT_EQ(meter.notices.size(), 4u);
+  const int percents[] = {0, 40, 80, 100};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(meter.notices[i].second, percents[i]);
+    if (i > 0) {
+      EXPECT_GE(meter.notices[i].first, meter.notices[i - 1].first);
+    }
+  }
+  EXPECT_EQ(meter.notices.back().first, r.numbers.size());
 }
 
 TEST(DuplicateGroupsTest, ResultNeverExceedsTheFoundSetCapacity) {
