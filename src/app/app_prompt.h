@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/quit_request_model.h"
 #include "app/user_name_dialog_model.h"
+#include "editor/date_insert.h"
 #include "platform/user_prompt.h"
 
 namespace kibako::app {
@@ -29,6 +31,16 @@ class AppPrompt : public platform::UserPrompt {
   // Shows the quit-request dialog over a model that is in the Asking state and drives it (its
   // re-listing timer, 通知する, ｷｬﾝｾﾙ) until it is finished. True when it ended Accepted.
   virtual bool RunQuitRequest(QuitRequestModel& model) = 0;
+  // "日付の挿入" over the model (OK validates and stays open on a message); true on OK.
+  virtual bool RunDateDialog(editor::DateInsertDialogModel& model) {
+    (void)model;
+    return false;
+  }
+  // Chooses one of the registered strings (CP932); nullopt: cancel.
+  virtual std::optional<size_t> ChooseRegisteredString(const std::vector<std::string>& strings) {
+    (void)strings;
+    return std::nullopt;
+  }
   // A text for the status bar (the automatic save's notice).
   virtual void StatusText(std::string_view text) { (void)text; }
   // The system's information beep.
