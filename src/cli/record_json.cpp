@@ -6,6 +6,7 @@
 #include "platform/byte_kind.h"
 #include "platform/cp932.h"
 #include "platform/text_format.h"
+#include "storage/attachment_list.h"
 
 namespace kibako::cli {
 
@@ -53,23 +54,9 @@ std::string KeywordForDisplay(std::string_view stored) {
 
 std::vector<Attachment> ParseAttachments(std::string_view list) {
   std::vector<Attachment> out;
-  size_t start = std::string_view::npos;
-  const auto finish = [&](size_t end) {
-    if (start == std::string_view::npos) return;
-    const std::string_view entry = list.substr(start + 1, end - start - 1);
-    Attachment a;
-    a.isLink = !entry.empty() && entry[0] == 'L';
-    a.name = std::string(entry.empty() ? entry : entry.substr(1));
-    out.push_back(std::move(a));
-  };
-  // Walk character by character so that a '*' trail byte is never taken for a separator.
-  for (size_t pos = 0; pos < list.size(); pos += platform::CharLengthAt(list, pos)) {
-    if (list[pos] == '*') {
-      finish(pos);
-      start = pos;
-    }
+  for (const storage::AttachmentEntry& e : storage::ParseAttachmentList(list)) {
+    out.push_back(Attachment{!e.IsFolderFile(), e.name});
   }
-  finish(list.size());
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/user_prompt.h"
+#include "storage/attachment_list.h"
 #include "storage/kib_file.h"
 #include "storage/main_file_format.h"
 
@@ -36,18 +37,6 @@ ChainStatus WalkRecordChain(CKibMainFile& main, uint32_t firstBlock, bool direct
 // Shows the message of BadFirstBlock or Damaged (nothing for the other results).
 void ReportChainStatus(CKibMainFile& main, ChainStatus status, uint32_t problemBlock);
 
-// One entry of a record's attachment list: "*" + letter + name. Letter 'L' is a link to a file
-// elsewhere (name = its path); any other letter (or none) a file kept in the attachment folder.
-struct AttachmentEntry {
-  std::string letter;  // 0 or 1 byte
-  std::string name;    // CP932
-  bool IsFolderFile() const { return letter != "L"; }
-};
-
-// Splits an attachment list at every single-byte "*" (a "*" that is a trail byte does not
-// count). Bytes before the first "*" belong to no entry and are dropped.
-std::vector<AttachmentEntry> ParseAttachmentList(std::string_view list);
-std::string JoinAttachmentList(const std::vector<AttachmentEntry>& entries);
 
 // The path of a folder attachment: folder + the name converted to UTF-8. Empty when the name is
 // empty, "." or "..", or holds a "/" or "\" (a name in a record must never reach outside the

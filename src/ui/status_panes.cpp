@@ -5,16 +5,12 @@
 #include "editor/line_encoding.h"
 #include "platform/byte_kind.h"
 #include "platform/text_format.h"
+#include "storage/attachment_list.h"
 
 namespace kibako::ui {
 
 int CountAttachments(std::string_view cp932List) {
-  int count = 0;
-  for (size_t i = 0; i < cp932List.size();) {
-    if (cp932List[i] == '*') ++count;
-    i += platform::CharLengthAt(cp932List, i);
-  }
-  return count;
+  return static_cast<int>(storage::ParseAttachmentList(cp932List).size());
 }
 
 StatusPanes ComputeStatusPanes(app::CUmeDoc& doc, int undoSteps, std::string_view pendingStroke) {
