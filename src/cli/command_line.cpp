@@ -11,6 +11,7 @@
 #include "cli/search_commands.h"
 #include "cli/shared_use.h"
 #include "cli/similarity_commands.h"
+#include "cli/sort_commands.h"
 #include "cli/terminal_prompt.h"
 
 namespace kibako::cli {
@@ -125,6 +126,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   SearchArguments searchArgs;
   AddSearchCommands(app, searchArgs);
 
+  SortArguments sortArgs;
+  AddSortCommand(app, sortArgs);
+
   try {
     // The parser takes its arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -166,6 +170,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     if (*configSet) return ConfigSetCommand(ctx, section, valueName, newValue);
     if (const std::optional<int> code = RunSearchCommands(ctx, searchArgs)) return *code;
     if (const std::optional<int> code = RunSimilarityCommands(ctx, similarity)) return *code;
+    if (const std::optional<int> code = RunSortCommand(ctx, sortArgs)) return *code;
     if (*encrypt || *decrypt) {
       if (*encPasswordOpt || *decPasswordOpt) crypt.passwordFile = passwordFile;
       return *encrypt ? EncryptCommand(ctx, crypt) : DecryptCommand(ctx, crypt);
