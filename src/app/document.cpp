@@ -2,6 +2,7 @@
 #include "app/document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 
@@ -113,8 +114,6 @@ bool CUmeDoc::OpenPath(const std::string& path) {
   bool indexMissing = false;
   uint16_t version = 0;
   const storage::DataFilePaths paths = storage::ResolveDataFilePaths(path, services_.fs);
-  const bool looksLikeDataFile = platform::ExtensionOf(path).empty() ||
-                                 storage::CKibFile::CheckDataFile(paths.main, nullptr, nullptr, services_.fs);
   if (!storage::CKibFile::CheckDataFile(paths.main, &indexMissing, &version, services_.fs)) {
     // A file named like a data file but without its magic is refused rather than opened as
     // text, so that saving can never write text over a damaged data file.
@@ -126,7 +125,6 @@ bool CUmeDoc::OpenPath(const std::string& path) {
     }
     return OpenTextFile(path);
   }
-  (void)looksLikeDataFile;
   if (version == storage::kOldFormatVersion) {
     prompt_.Message(MessageKind::Warning, storage::msg::kOldFormat);
     return false;

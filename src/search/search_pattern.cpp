@@ -24,7 +24,6 @@ SearchPattern::SearchPattern(std::string_view cp932) : impl_(std::make_unique<Im
 
 SearchPattern::~SearchPattern() = default;
 
-bool SearchPattern::Available() { return true; }
 
 bool SearchPattern::ok() const { return impl_->matcher.has_value(); }
 

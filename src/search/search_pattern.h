@@ -15,9 +15,6 @@ class SearchPattern {
   SearchPattern(const SearchPattern&) = delete;
   SearchPattern& operator=(const SearchPattern&) = delete;
 
-  // Whether patterns can be compiled at all in this build.
-  static bool Available();
-
   bool ok() const;
   // Whether the pattern matches anywhere in `text`. Line ends (CR LF, CR or LF) end paragraphs.
   bool MatchesIn(std::string_view text);

@@ -147,7 +147,6 @@ TEST_F(DataSearchScanTest, SpecialKeysOfUserAndDates) {
 }
 
 TEST_F(DataSearchScanTest, PatternMode) {
-  if (!SearchPattern::Available()) GTEST_SKIP() << "built without the editor's expressions";
   EXPECT_EQ(Run(Make(kMethodNormal | kTargetAll, {{".り.ご"}})), 1);
   EXPECT_EQ(Found(), std::vector<uint16_t>{1});
   file_->SetFoundCount(0);
