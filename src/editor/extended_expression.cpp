@@ -317,6 +317,25 @@ ExpressionMatcher::ExpressionMatcher(const CompiledExpression& expression, bool 
       mayBeEmpty_ = true;
     }
   }
+  // With one alternative, compared as written, a literal that must occur at least once is text
+  // every match contains; one without line ends or TABs lies within a paragraph and lets the
+  // drivers skip every paragraph without it (an expression that starts with "." could start
+  // anywhere otherwise). The longest such literal filters best.
+  if (alternatives_.size() == 1 && !ignoreCase_) {
+    bool crossesLines = false;
+    for (const ExpressionNode& node : nodes_) {
+      if (node.content.find_first_of("\r\n\t") != std::string::npos) crossesLines = true;
+    }
+    if (!crossesLines) {
+      for (const ExpressionNode& node : nodes_) {
+        const bool literal =
+            node.type == ExpressionNodeType::Literal || node.type == ExpressionNodeType::Group;
+        if (literal && node.minRepeat >= 1 && node.content.size() > requiredText_.size()) {
+          requiredText_ = node.content;
+        }
+      }
+    }
+  }
 }
 
 void ExpressionMatcher::Reset() {

@@ -111,6 +111,7 @@ class ExpressionMatcher final : public PositionMatcher {
   bool MayBeEmpty() const override { return mayBeEmpty_; }
   bool TriesLineStarts() const override { return triesLineStarts_; }
   bool MatchAt(const BodyPosition& start, BodyPosition* end) override;
+  const std::string& RequiredText() const override { return requiredText_; }
   // Forgets the remembered failures (the body changed).
   void Reset();
 
@@ -135,6 +136,7 @@ class ExpressionMatcher final : public PositionMatcher {
   std::vector<ExpressionNode> nodes_;  // copies with upper-case codes when ignoreCase_
   std::vector<Alternative> alternatives_;
   std::array<bool, 256> firstBytes_{};
+  std::string requiredText_;
   bool mayBeEmpty_ = false;
   bool triesLineStarts_ = false;
   std::vector<std::vector<BodyPosition>> scratch_;  // per node: the places after each repetition

@@ -99,6 +99,13 @@ bool BodyReader::AtParagraphEnd(const BodyPosition& pos) {
   return IsLineEndByte(p.line->text[static_cast<size_t>(p.column)]);
 }
 
+namespace {
+// A line whose text ends a paragraph (its last byte a CR or LF).
+bool EndsClosed(const std::string& text) {
+  return !text.empty() && (text.back() == '\r' || text.back() == '\n');
+}
+}  // namespace
+
 std::optional<TextMatch> FindForward(const BodyPosition& from, bool includeFrom,
                                      PositionMatcher& matcher) {
   const std::array<bool, 256>& firstBytes = matcher.FirstBytes();
@@ -106,7 +113,32 @@ std::optional<TextMatch> FindForward(const BodyPosition& from, bool includeFrom,
   const LineNode* line = from.line;
   int32_t index = from.lineIndex;
   int32_t minColumn = from.column < 0 ? 0 : from.column + (includeFrom ? 0 : 1);
+  const std::string& required = matcher.RequiredText();
+  std::string paragraph;
+  bool checkParagraph = !required.empty();
   while (line != nullptr) {
+    if (checkParagraph) {
+      // No match can start in the rest of a paragraph whose text lacks the required bytes.
+      const LineNode* last = line;
+      paragraph.clear();
+      for (const LineNode* l = line; l != nullptr; l = l->Next()) {
+        paragraph += l->text;
+        last = l;
+        if (EndsClosed(l->text)) break;
+      }
+      checkParagraph = false;
+      if (paragraph.find(required) == std::string::npos) {
+        while (line != last) {
+          line = line->Next();
+          ++index;
+        }
+        line = line->Next();
+        ++index;
+        minColumn = 0;
+        checkParagraph = true;
+        continue;
+      }
+    }
     const std::string& text = line->text;
     const size_t n = text.size();
     // Every character start is visited from the line's start, so that a trail byte is never
@@ -124,6 +156,7 @@ std::optional<TextMatch> FindForward(const BodyPosition& from, bool includeFrom,
     }
     TextMatch atEnd;
     if (TryBodyEnd(line, index, minColumn, matcher, &atEnd)) return atEnd;
+    if (!required.empty() && EndsClosed(text)) checkParagraph = true;
     line = line->Next();
     ++index;
     minColumn = 0;

@@ -104,6 +104,12 @@ class PositionMatcher {
   // Whether a match starts exactly at `start` (a character start, not a filler); its end in
   // *end.
   virtual bool MatchAt(const BodyPosition& start, BodyPosition* end) = 0;
+  // Bytes that every match contains, without line ends or TABs, so that a match lies within one
+  // paragraph's text; empty when there are none. The drivers skip paragraphs that lack them.
+  virtual const std::string& RequiredText() const {
+    static const std::string none;
+    return none;
+  }
 };
 
 // The first match that starts at or after `from` (after it, when !includeFrom) in text order,

@@ -356,5 +356,47 @@ TEST(TextSearchTest, DotStringIsPlainUnlessExtendedModeIsOn) {
   EXPECT_TRUE(plainBracket.CanSearch());
 }
 
+// ---------------------------------------------------------------------------------------------
+// Skipping paragraphs that lack an expression's required text
+
+// Forwards to a matcher but offers no required text, so the driver tries every place.
+class UnfilteredMatcher final : public PositionMatcher {
+ public:
+  explicit UnfilteredMatcher(PositionMatcher& inner) : inner_(inner) {}
+  const std::array<bool, 256>& FirstBytes() const override { return inner_.FirstBytes(); }
+  bool MayBeEmpty() const override { return inner_.MayBeEmpty(); }
+  bool TriesLineStarts() const override { return inner_.TriesLineStarts(); }
+  bool MatchAt(const BodyPosition& start, BodyPosition* end) override { return inner_.MatchAt(start, end); }
+
+ private:
+  PositionMatcher& inner_;
+};
+
+TEST(RequiredTextTest, SkippingParagraphsFindsWhatTryingEveryPlaceFinds) {
+  // Narrow lines so that matches run across soft wraps; the literal sits in the second
+  // paragraph, split over a wrap, and again at the very end.
+  Body body("ここには何もない行です。\r\n前置きあいうえおかきくけこ後\r\nまた何もない\r\n最後にあいうえおかきくけこ", 10);
+  for (const char* expression : {"..あいうえおかきくけこ", ".あいうえお", "[^x]+かきく", "(ない)行", "..ない"}) {
+    const ExpressionCompileResult compiled = CompileExpression(Cp(expression));
+    ASSERT_TRUE(compiled.ok()) << expression;
+    ExpressionMatcher filtered(compiled.expression, false);
+    EXPECT_FALSE(filtered.RequiredText().empty()) << expression;
+    ExpressionMatcher plain(compiled.expression, false);
+    UnfilteredMatcher unfiltered(plain);
+    for (int line = 0; line < body.list().Count(); ++line) {
+      const BodyPosition from = body.At({line, 0});
+      EXPECT_EQ(body.ToSpan(FindForward(from, true, filtered)), body.ToSpan(FindForward(from, true, unfiltered)))
+          << expression << " from line " << line;
+    }
+  }
+  // Alternatives, case folding and line ends give no required text.
+  for (const char* expression : {"abc|def", "a\\nb"}) {
+    const ExpressionCompileResult compiled = CompileExpression(Cp(expression));
+    ASSERT_TRUE(compiled.ok()) << expression;
+    EXPECT_TRUE(ExpressionMatcher(compiled.expression, false).RequiredText().empty()) << expression;
+  }
+  EXPECT_TRUE(ExpressionMatcher(CompileExpression("..abc").expression, true).RequiredText().empty());
+}
+
 }  // namespace
 }  // namespace kibako::editor
