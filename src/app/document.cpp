@@ -135,22 +135,9 @@ bool CUmeDoc::OpenPath(const std::string& path) {
 bool CUmeDoc::OpenTextFile(const std::string& path) {
   std::string bytes;
   platform::FileStatus s;
-  if (services_.fs.Exists(path)) {
-    auto file = services_.fs.Open(path, platform::OpenMode::Read, &s);
-    if (!file) {
-      platform::FileErrorReport(prompt_, s);
-      return false;
-    }
-    uint64_t size = 0;
-    if (!(s = file->Size(&size))) {
-      platform::FileErrorReport(prompt_, s);
-      return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    if (!(s = file->ReadExactAt(0, bytes.data(), bytes.size()))) {
-      platform::FileErrorReport(prompt_, s);
-      return false;
-    }
+  if (services_.fs.Exists(path) && !(s = platform::ReadWholeFile(services_.fs, path, &bytes))) {
+    platform::FileErrorReport(prompt_, s);
+    return false;
   }
   textMode_ = true;
   path_ = path;

@@ -168,6 +168,8 @@ class CUmeDoc {
   std::string BodyText() const;
   std::string TextFileBytes() const;
   bool SaveRecordLocked(storage::DataRecord& toSave, bool isNew);
+  // A save's registrant and creation date (new records) and update date.
+  void StampDates(storage::DataRecord& record, bool isNew) const;
   bool WithMaintenance(const std::function<bool()>& operation);
   bool Encrypt();
   bool Decrypt();

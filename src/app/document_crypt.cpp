@@ -48,12 +48,7 @@ bool CUmeDoc::Encrypt() {
     toSave.keywordCount = 1;
   }
   const bool isNew = file_->CurrentRecordNumber() == 0;
-  const std::string now = services_.clock.NowText();
-  if (isNew) {
-    toSave.registrant = platform::Utf8ToCp932Lossy(userName_);
-    toSave.created = now;
-  }
-  toSave.updated = now;
+  StampDates(toSave, isNew);
   toSave.wrapWidth = static_cast<uint16_t>(lines_.Width());
   toSave.tabWidth = static_cast<uint16_t>(lines_.Tab());
   WriteLockGuard writeLock(share_, prompt_, userName_);
@@ -84,18 +79,9 @@ bool CUmeDoc::Decrypt() {
   if (!file_->ExtractCurrentBody(temp.path())) return false;
   if (!storage::DecryptFile(temp.path(), *password, prompt_, services_.fs)) return false;
   std::string plain;
-  {
-    auto in = services_.fs.Open(temp.path(), platform::OpenMode::Read, &s);
-    uint64_t size = 0;
-    if (!in || !(s = in->Size(&size))) {
-      platform::FileErrorReport(prompt_, s);
-      return false;
-    }
-    plain.resize(static_cast<size_t>(size));
-    if (!(s = in->ReadExactAt(0, plain.data(), plain.size()))) {
-      platform::FileErrorReport(prompt_, s);
-      return false;
-    }
+  if (!(s = platform::ReadWholeFile(services_.fs, temp.path(), &plain))) {
+    platform::FileErrorReport(prompt_, s);
+    return false;
   }
   temp.Remove();
   // The record stays encrypted in the file until it is saved, which stores it as text. The

@@ -20,6 +20,15 @@ std::string CUmeDoc::BodyText() const { return lines_.BodyText(); }
 
 std::string CUmeDoc::TextFileBytes() const { return lines_.BodyText(); }
 
+void CUmeDoc::StampDates(storage::DataRecord& record, bool isNew) const {
+  const std::string now = services_.clock.NowText();
+  if (isNew) {
+    record.registrant = platform::Utf8ToCp932Lossy(userName_);
+    record.created = now;
+  }
+  record.updated = now;
+}
+
 bool CUmeDoc::SaveCurrentRecord() {
   if (!file_) return modified_ ? SaveTextFile(path_) : true;
   const bool isNew = file_->CurrentRecordNumber() == 0;
@@ -30,12 +39,7 @@ bool CUmeDoc::SaveCurrentRecord() {
   // The views hand their text, title and keywords to the record buffer.
   Notify(kHintBeforeSave);
   storage::DataRecord toSave = record_;
-  const std::string now = services_.clock.NowText();
-  if (isNew) {
-    toSave.registrant = platform::Utf8ToCp932Lossy(userName_);
-    toSave.created = now;
-  }
-  toSave.updated = now;
+  StampDates(toSave, isNew);
   const bool hasKeyword = std::any_of(toSave.keywords.begin(), toSave.keywords.end(),
                                       [](const std::string& k) { return !k.empty(); });
   if (!hasKeyword) {

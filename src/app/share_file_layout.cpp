@@ -1,7 +1,6 @@
 // Encoding and decoding of share file slots, and the share file's path.
 #include "app/share_file_layout.h"
 
-#include <dirent.h>
 
 #include <cctype>
 
@@ -35,36 +34,6 @@ std::string ShareNameFromUtf8(std::string_view userName) {
   return std::string(platform::SafeCut(cp932, kShareNameBytes));
 }
 
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The name in `directory` equal to `name` without regard to case, or "" when there is none.
-std::string FindIgnoringCase(const std::string& directory, const std::string& name) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* e = ::readdir(dir)) {
-    if (EqualsIgnoreCase(e->d_name, name)) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
-}
-
-}  // namespace
-
 std::string SharePathOf(const std::string& dataFilePath, platform::FileSystem& fs) {
   const std::string dataExt = platform::ExtensionOf(dataFilePath);
   const std::string base = platform::WithoutExtension(dataFilePath);
@@ -78,7 +47,7 @@ std::string SharePathOf(const std::string& dataFilePath, platform::FileSystem& f
   const std::string path = base + ext;
   if (fs.Exists(path)) return path;
   const std::string dir = platform::DirectoryOf(base);
-  const std::string found = FindIgnoringCase(dir, platform::FileNameOf(base) + ".SHP");
+  const std::string found = platform::FindNameIgnoringCase(dir, platform::FileNameOf(base) + ".SHP");
   if (found.empty()) return path;
   return platform::JoinPath(dir, found);
 }

@@ -1,11 +1,13 @@
 // POSIX files with open-file-description locks.
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -203,6 +205,16 @@ FileSystem& FileSystem::Default() {
   return fs;
 }
 
+FileStatus ReadWholeFile(FileSystem& fs, const std::string& path, std::string* out) {
+  FileStatus s;
+  auto in = fs.Open(path, OpenMode::Read, &s);
+  if (!in) return s;
+  uint64_t size = 0;
+  if (!(s = in->Size(&size))) return s;
+  out->resize(static_cast<size_t>(size));
+  return in->ReadExactAt(0, out->data(), out->size());
+}
+
 FileStatus CopyWholeFile(FileSystem& fs, const std::string& from, const std::string& to) {
   FileStatus s;
   auto in = fs.Open(from, OpenMode::Read, &s);
@@ -250,6 +262,30 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   if (out.back() != '/') out += '/';
   out += name;
   return out;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string FindNameIgnoringCase(const std::string& directory, std::string_view name) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* e = ::readdir(dir)) {
+    if (EqualsIgnoringAsciiCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
 }  // namespace kibako::platform

@@ -78,6 +78,9 @@ class FileSystem {
   static FileSystem& Default();
 };
 
+// Reads a whole file through `fs` into *out.
+FileStatus ReadWholeFile(FileSystem& fs, const std::string& path, std::string* out);
+
 // Copies a whole file through `fs`; the target is created or truncated.
 FileStatus CopyWholeFile(FileSystem& fs, const std::string& from, const std::string& to);
 
@@ -87,5 +90,11 @@ std::string FileNameOf(std::string_view path);         // the part after the las
 std::string ExtensionOf(std::string_view path);        // ".ext" of the file name, or ""
 std::string WithoutExtension(std::string_view path);   // path less ExtensionOf(path)
 std::string JoinPath(std::string_view directory, std::string_view name);
+
+// True when a and b differ at most in the case of ASCII letters.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+// The name of the entry of `directory` ("" for the current folder) equal to `name` without
+// regard to ASCII case, or "" when there is none.
+std::string FindNameIgnoringCase(const std::string& directory, std::string_view name);
 
 }  // namespace kibako::platform

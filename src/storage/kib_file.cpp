@@ -1,7 +1,6 @@
 // The data file engine.
 #include "storage/kib_file.h"
 
-#include <dirent.h>
 
 #include <cctype>
 #include <cstring>
@@ -18,31 +17,6 @@ using platform::OpenMode;
 
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The name in `directory` equal to `name` without regard to case, or "" when there is none.
-std::string FindIgnoringCase(const std::string& directory, const std::string& name) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* e = ::readdir(dir)) {
-    if (EqualsIgnoreCase(e->d_name, name)) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
-}
-
 // ".kps" written in the letter case of a given ".kpm".
 std::string IndexExtensionLike(const std::string& mainExt) {
   std::string ext = ".KPS";
@@ -58,17 +32,17 @@ DataFilePaths ResolveDataFilePaths(const std::string& path, platform::FileSystem
   DataFilePaths p;
   const std::string ext = platform::ExtensionOf(path);
   p.base = platform::WithoutExtension(path);
-  std::string mainExt = EqualsIgnoreCase(ext, ".KPM") ? ext : std::string(".KPM");
+  std::string mainExt = platform::EqualsIgnoringAsciiCase(ext, ".KPM") ? ext : std::string(".KPM");
   if (!fs.Exists(p.base + mainExt)) {
     const std::string dir = platform::DirectoryOf(p.base);
-    const std::string found = FindIgnoringCase(dir, platform::FileNameOf(p.base) + ".KPM");
+    const std::string found = platform::FindNameIgnoringCase(dir, platform::FileNameOf(p.base) + ".KPM");
     if (!found.empty()) mainExt = platform::ExtensionOf(found);
   }
   p.main = p.base + mainExt;
   std::string indexExt = IndexExtensionLike(mainExt);
   if (!fs.Exists(p.base + indexExt)) {
     const std::string found =
-        FindIgnoringCase(platform::DirectoryOf(p.base), platform::FileNameOf(p.base) + ".KPS");
+        platform::FindNameIgnoringCase(platform::DirectoryOf(p.base), platform::FileNameOf(p.base) + ".KPS");
     if (!found.empty()) indexExt = platform::ExtensionOf(found);
   }
   p.index = p.base + indexExt;
@@ -150,7 +124,7 @@ bool CKibFile::CreateDataFile(const std::string& path, platform::UserPrompt& pro
 bool CKibFile::CheckDataFile(const std::string& path, bool* indexMissing, uint16_t* version,
                              platform::FileSystem& fs) {
   if (!fs.Exists(path) || fs.IsDirectory(path)) return false;
-  if (!EqualsIgnoreCase(platform::ExtensionOf(path), ".KPM")) return false;
+  if (!platform::EqualsIgnoringAsciiCase(platform::ExtensionOf(path), ".KPM")) return false;
   const DataFilePaths p = ResolveDataFilePaths(path, fs);
   if (indexMissing) *indexMissing = !fs.Exists(p.index);
   FileStatus s;
