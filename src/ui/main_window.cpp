@@ -22,6 +22,7 @@
 #include "storage/kib_file.h"
 #include "ui/command_router.h"
 #include "ui/editor_widget.h"
+#include "ui/features.h"
 #include "ui/interim_editor_commands.h"
 #include "ui/qt_prompt.h"
 #include "ui/status_panes.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(platform::ProfileStore& profile, const app::CUmeCmd& bind
   connect(editor_, &EditorWidget::cursorMoved, this, &MainWindow::RefreshStatus);
   doc_->AddObserver(this);
   RegisterFrameCommands();
+  InstallFeatures(*this);
   BuildMenus();
 
   for (QLabel*& pane : panes_) {

@@ -45,6 +45,7 @@ class MainWindow : public QMainWindow, public app::DocumentObserver {
   EditorWidget* editor() const { return editor_; }
   CommandRouter& router() { return *router_; }
   app::AppPrompt& prompt() { return *prompt_; }
+  platform::ProfileStore& profile() { return profile_; }
   // The menu action bound to a command number, or null.
   QAction* ActionFor(int commandId) const;
   QString PaneText(Pane pane) const;

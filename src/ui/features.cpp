@@ -1,0 +1,12 @@
+// The list of the main window's features. Each feature's installer lives in its own file.
+#include "ui/features.h"
+
+#include "ui/main_window.h"
+
+namespace kibako::ui {
+
+void InstallFeatures(MainWindow& window) {
+  (void)window;
+}
+
+}  // namespace kibako::ui
