@@ -112,6 +112,8 @@ class CUmeDoc {
   editor::CUmeDList& lines() { return lines_; }
   storage::CKibFile* file() { return file_.get(); }
   CShare& share() { return share_; }
+  // The prompt, profile and clocks the document was built with.
+  DocumentServices& services() { return services_; }
 
   // --- Title ---
   std::string Title() const;
@@ -138,6 +140,9 @@ class CUmeDoc {
   bool DeleteFoundRecords();
   bool RestoreCurrentRecord();
   bool RestoreAllRecords();
+  // Runs an operation over many records as an exclusive operation: the quit request obtains the
+  // maintenance lock first (false, nothing run, when it is refused or the file is read-only).
+  bool RunExclusive(const std::function<bool()>& operation) { return WithMaintenance(operation); }
   bool ClearFoundSet();
   // Enters the found state with the numbers already in the engine's found set (count n) and
   // shows the first found record.

@@ -3,6 +3,7 @@
 
 #include "app/document.h"
 #include "app/document_messages.h"
+#include "app/keyword_rules.h"
 #include "app/settings.h"
 #include "app/share_session.h"
 #include "platform/cp932.h"
@@ -40,6 +41,11 @@ bool CUmeDoc::SaveCurrentRecord() {
   Notify(kHintBeforeSave);
   storage::DataRecord toSave = record_;
   StampDates(toSave, isNew);
+  // The automatic date keyword, and the title from the body of a text record, as the options
+  // stand now.
+  const std::string body = placeholder_ ? std::string() : BodyText();
+  ApplyAutomaticEntries(toSave, placeholder_ ? nullptr : &body, ReadAutoEntryOptions(services_.profile),
+                        toSave.updated);
   const bool hasKeyword = std::any_of(toSave.keywords.begin(), toSave.keywords.end(),
                                       [](const std::string& k) { return !k.empty(); });
   if (!hasKeyword) {

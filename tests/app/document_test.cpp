@@ -39,6 +39,8 @@ class DocumentTest : public ::testing::Test {
   DocumentTest() : profile_(dir_.File("config"), kSettingsKey) {
     WriteString(profile_, kOptUserName, "tester");
     WriteInt(profile_, kOptDontShowUserInput, 1);
+    // The automatic date keyword is tested with the keyword entry; here saves store what was set.
+    WriteInt(profile_, kKibOptAutoDate, 0);
     path_ = dir_.File("data.KPM");
   }
 
