@@ -1,4 +1,5 @@
-// The editor widget: painting the display model, keys, mouse, scrolling and the input method.
+// The editor widget: painting the display model, keys, mouse, scrolling and the input method,
+// over the editing view and its find commands.
 #include "ui/editor_widget.h"
 
 #include <QFontMetrics>
@@ -9,17 +10,21 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCharFormat>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
 #include "app/command_state.h"
 #include "app/command_table.h"
+#include "app/document_editor_host.h"
+#include "app/view_commands.h"
+#include "editor/find_commands.h"
 #include "editor/line_encoding.h"
 #include "platform/cp932.h"
 #include "platform/text_format.h"
 #include "ui/command_router.h"
+#include "ui/find_dialogs.h"
 #include "ui/font_choice.h"
-#include "ui/interim_editor_commands.h"
 #include "ui/key_mapping.h"
 #include "ui/ui_messages.h"
 
@@ -67,14 +72,40 @@ bool IsTypedText(const QString& text) {
   return true;
 }
 
+editor::DisplaySelection ToDisplaySelection(const editor::Selection& s) {
+  editor::DisplaySelection d;
+  if (s.IsStream()) {
+    d.mode = editor::DisplaySelection::Mode::Stream;
+    d.startColumn = s.Start().column;
+    d.endColumn = s.Finish().column;
+  } else if (s.IsRectangular()) {
+    d.mode = editor::DisplaySelection::Mode::Rectangle;
+    d.firstLine = s.FirstLine();
+    d.lastLine = s.LastLine();
+    d.leftColumn = s.LeftColumn();
+    d.rightColumn = s.RightColumn();
+  }
+  return d;
+}
+
 }  // namespace
 
-EditorWidget::EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, const app::ViewSettings& settings,
-                           QWidget* parent)
+EditorWidget::EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, platform::ProfileStore& profile,
+                           const app::ViewSettings& settings, QWidget* parent)
     : QAbstractScrollArea(parent),
       doc_(doc),
       prompt_(prompt),
-      commands_(std::make_unique<InterimEditorCommands>(doc, prompt, [this] { CursorOrTextChanged(); })) {
+      profile_(profile),
+      host_(std::make_unique<app::DocumentEditorHost>(doc, profile, prompt)),
+      view_(std::make_unique<editor::EditorView>(doc.lines(), editor::EditorServices{prompt, clipboard_, *host_})),
+      findSettings_(editor::ReadFindSettings(profile)),
+      findHost_(std::make_unique<QtFindHost>(this, prompt, [this] { CursorOrTextChanged(); })),
+      find_(std::make_unique<editor::FindCommands>(
+          *view_, editor::FindServices{*findHost_, prompt, findSettings_, &profile})),
+      target_(std::make_unique<app::ViewCommandTarget>(*view_, [this](int command) { return find_->RunCommand(command); })) {
+  findHost_->SetCommands(find_.get());
+  findHost_->SetHistory(&findSettings_.history);
+  view_->SetObserver(this);
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAttribute(Qt::WA_InputMethodEnabled);
@@ -85,13 +116,41 @@ EditorWidget::EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, const app:
   doc_.AddObserver(this);
 }
 
-EditorWidget::~EditorWidget() { doc_.RemoveObserver(this); }
+EditorWidget::~EditorWidget() {
+  doc_.RemoveObserver(this);
+  view_->SetObserver(nullptr);
+}
+
+app::EditorCommandTarget& EditorWidget::commandTarget() { return *target_; }
+
+void EditorWidget::BindCommands(CommandRouter& router) {
+  router_ = &router;
+  app::BindEditorCommands(router.executor(), *target_);
+  router.executor().SetStandardBlockDeletion(settings_.stdBlkDel);
+}
+
+bool EditorWidget::RunEditorCommand(int commandId) {
+  const bool known = view_->RunEditCommand(commandId) || find_->RunCommand(commandId);
+  CursorOrTextChanged();
+  return known;
+}
+
+int EditorWidget::UndoCount() const { return static_cast<int>(view_->undo().Count()); }
 
 void EditorWidget::ApplySettings(const app::ViewSettings& settings) {
   settings_ = settings;
   colors_ = ToDisplayColors(settings.colors);
   setVerticalScrollBarPolicy(settings.useScrBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(settings.useScrBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  editor::EditorOptions options = view_->options();
+  options.freeCursor = settings.freeCur;
+  options.autoIndent = settings.autoIndent;
+  options.stdBlkDel = settings.stdBlkDel;
+  options.stopAt = settings.stopAt;
+  options.stopNext = settings.stopNext;
+  view_->SetOptions(std::move(options));
+  find_->SetExtendedMode(settings.regExp);
+  if (router_ != nullptr) router_->executor().SetStandardBlockDeletion(settings.stdBlkDel);
   UpdateMetrics();
   CursorOrTextChanged();
 }
@@ -104,6 +163,7 @@ void EditorWidget::UpdateMetrics() {
   // widens the grid instead of letting glyphs overlap.
   cellWidth_ = std::max({1, fm.horizontalAdvance(QLatin1Char('0')), (fm.horizontalAdvance(QChar(0x6F22)) + 1) / 2});
   ascent_ = fm.ascent();
+  view_->SetScreenSize(VisibleRows(), VisibleColumns());
 }
 
 bool EditorWidget::IsReadOnly() const {
@@ -118,14 +178,22 @@ int EditorWidget::VisibleColumns() const {
   return std::max(1, (viewport()->width() - geometry_.leftMargin) / cellWidth_);
 }
 
+int EditorWidget::topLine() const {
+  // The view keeps the cursor's screen row; a cursor placed from outside near the top may stand
+  // on a row below its own line number until the next command settles it.
+  const int count = doc_.lines().Count();
+  return std::clamp(view_->TopLine(), 0, std::max(0, count - 1));
+}
+
 editor::DisplayRequest EditorWidget::Request() const {
   editor::DisplayRequest r;
-  r.topLine = topLine_;
+  r.topLine = topLine();
   r.rows = VisibleRows() + 1;  // a partly visible last row is painted too
   r.leftColumn = leftColumn_;
   r.columns = VisibleColumns() + 1;
   r.showCr = settings_.showCr;
   r.colors = colors_;
+  r.selection = ToDisplaySelection(view_->selection());
   r.composition = composition_.IsActive() ? &composition_ : nullptr;
   return r;
 }
@@ -134,15 +202,29 @@ QPoint EditorWidget::CellOrigin(int row, int column) const {
   return QPoint(geometry_.leftMargin + column * cellWidth_, row * geometry_.lineHeight);
 }
 
+QPoint EditorWidget::PointOfCell(int line, int column) const {
+  return CellOrigin(line - topLine(), column - leftColumn_) + QPoint(cellWidth_ / 4, geometry_.lineHeight / 2);
+}
+
+editor::TextPos EditorWidget::PlaceAt(const QPoint& pos) const {
+  const editor::CUmeDList& lines = doc_.lines();
+  const int lh = std::max(1, geometry_.lineHeight);
+  // Above the top (a drag past the edge) counts as the row before it.
+  const int row = pos.y() >= 0 ? pos.y() / lh : -1 - (-pos.y() - 1) / lh;
+  const int line = std::clamp(topLine() + row, 0, std::max(0, lines.Count() - 1));
+  // A click on the right half of a cell lands after it, as text editors place the caret.
+  const int column = std::max(0, (pos.x() - geometry_.leftMargin + cellWidth_ / 2) / cellWidth_) + leftColumn_;
+  const editor::CUmeStringList::Node* node = lines.NodeAt(line);
+  // On a character's start; past the text the view decides (a rectangle may reach there).
+  return {line, node != nullptr ? editor::CursorColumnForClick(node->text, column, true) : 0};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
 void EditorWidget::EnsureCursorVisible() {
   const editor::CUmeDList& lines = doc_.lines();
-  const int32_t line = composition_.IsActive() ? composition_.lineIndex : lines.CurrentLineIndex();
   const int32_t column = composition_.IsActive() ? composition_.column : lines.CursorColumn();
-  topLine_ = editor::FollowCursorVertically(topLine_, line, VisibleRows());
-  topLine_ = std::clamp(topLine_, 0, std::max(0, lines.Count() - 1));
   leftColumn_ = editor::FollowCursorHorizontally(leftColumn_, column, VisibleColumns());
 }
 
@@ -174,13 +256,15 @@ void EditorWidget::scrollContentsBy(int dx, int dy) {
   if (!lines.IsEmpty()) {
     // Scrolling moves the cursor with the view, as the bar stands for the cursor's line.
     const int target = std::clamp(verticalScrollBar()->value(), 0, lines.Count() - 1);
-    editor::CUmeStringList::Node* node = lines.NodeAt(target);
+    const editor::CUmeStringList::Node* node = lines.NodeAt(target);
     int32_t column = lines.CursorColumn();
     if (dx != 0) leftColumn_ = std::max(0, horizontalScrollBar()->value() * HorizontalSpan() / 100);
     // Strictly right of the left edge, or the offset would shrink back at once.
     column = std::clamp(column, leftColumn_ > 0 ? leftColumn_ + 1 : 0, leftColumn_ + VisibleColumns());
     column = editor::CursorColumnForClick(node->text, column, lines.State().freeCursor);
-    lines.SetCursor(node, column, target);
+    inViewUpdate_ = true;
+    view_->MoveCursorTo({target, column});
+    inViewUpdate_ = false;
   }
   CursorOrTextChanged();
 }
@@ -193,9 +277,19 @@ void EditorWidget::CursorOrTextChanged() {
   emit cursorMoved();
 }
 
+void EditorWidget::ViewMoved() {
+  if (inViewUpdate_) return;
+  // A command changed the body or moved the cursor while the user was composing (a menu item, a
+  // panel's button): the half-typed text no longer belongs where it stood.
+  if (composition_.IsActive()) {
+    ClearComposition();
+    QGuiApplication::inputMethod()->reset();
+  }
+  CursorOrTextChanged();
+}
+
 void EditorWidget::ResetView() {
   ClearComposition();
-  topLine_ = 0;
   leftColumn_ = 0;
   CursorOrTextChanged();
 }
@@ -203,15 +297,36 @@ void EditorWidget::ResetView() {
 void EditorWidget::OnBodyReplaced() {
   // Another record: whatever was being composed belonged to the old one.
   if (composition_.IsActive()) QGuiApplication::inputMethod()->reset();
+  ClearComposition();
+  inViewUpdate_ = true;
+  view_->BodyReplaced();
+  inViewUpdate_ = false;
   ResetView();
 }
 
 void EditorWidget::OnHint(int hint) {
-  if (hint == app::kHintFileOpened) ResetView();
+  if (hint == app::kHintFileOpened) {
+    inViewUpdate_ = true;
+    view_->BodyReplaced();
+    inViewUpdate_ = false;
+    ResetView();
+  } else if (hint == app::kHintBeforeSave && !clearUndoAfterSave_) {
+    // Once the record is saved the undo ring is emptied: what it would give back is stored. The
+    // save runs on after this notice; its outcome shows in the modified flag afterwards.
+    clearUndoAfterSave_ = true;
+    QTimer::singleShot(0, this, [this] {
+      clearUndoAfterSave_ = false;
+      if (!doc_.IsModified()) {
+        view_->ClearUndo();
+        emit cursorMoved();
+      }
+    });
+  }
 }
 
 void EditorWidget::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
+  view_->SetScreenSize(VisibleRows(), VisibleColumns());
   CursorOrTextChanged();
 }
 
@@ -274,17 +389,19 @@ void EditorWidget::paintEvent(QPaintEvent* e) {
   if (model.caretVisible && hasFocus()) {
     const QPoint o = CellOrigin(model.caretRow, model.caretColumn);
     const int caretTop = o.y() + (lh - geometry_.caretHeight) / 2;
-    p.fillRect(QRect(o.x(), caretTop, geometry_.caretWidth, geometry_.caretHeight), ToQColor(colors_.text));
+    // In overwrite mode the caret covers the cell that the next character replaces.
+    const int width = view_->IsOverwrite() && !composition_.IsActive() ? cw : geometry_.caretWidth;
+    p.fillRect(QRect(o.x(), caretTop, width, geometry_.caretHeight), ToQColor(colors_.text));
   }
 }
 
 QRect EditorWidget::CursorRectangle() const {
   const editor::CUmeDList& lines = doc_.lines();
-  int row = lines.CurrentLineIndex() - topLine_;
+  int row = lines.CurrentLineIndex() - topLine();
   int column = lines.CursorColumn() - leftColumn_;
   if (composition_.IsActive()) {
     // The candidate window stays at the start of the composition instead of following its caret.
-    row = composition_.lineIndex - topLine_;
+    row = composition_.lineIndex - topLine();
     column = composition_.column - leftColumn_;
   }
   const QPoint o = CellOrigin(row, column) + viewport()->pos();
@@ -340,16 +457,28 @@ bool EditorWidget::focusNextPrevChild(bool next) {
 void EditorWidget::mousePressEvent(QMouseEvent* e) {
   CommitPendingComposition();
   if (router_ != nullptr) router_->ResetPendingStroke();
-  editor::CUmeDList& lines = doc_.lines();
-  if (e->button() == Qt::LeftButton && !lines.IsEmpty()) {
-    const QPoint pos = e->position().toPoint();
-    const int row = std::max(0, pos.y() / std::max(1, geometry_.lineHeight));
-    const int line = std::clamp(topLine_ + row, 0, lines.Count() - 1);
-    // A click on the right half of a cell lands after it, as text editors place the caret.
-    const int column = std::max(0, (pos.x() - geometry_.leftMargin + cellWidth_ / 2) / cellWidth_) + leftColumn_;
-    editor::CUmeStringList::Node* node = lines.NodeAt(line);
-    lines.SetCursor(node, editor::CursorColumnForClick(node->text, column, lines.State().freeCursor), line);
-    CursorOrTextChanged();
+  if (e->button() == Qt::LeftButton && !doc_.lines().IsEmpty()) {
+    // A press anchors a selection (with Ctrl a rectangle); a drag extends it, and a release that
+    // encloses nothing leaves a plain click.
+    const editor::TextPos place = PlaceAt(e->position().toPoint());
+    mouseSelecting_ = true;
+    view_->BeginMouseSelection(place.line, place.column, (e->modifiers() & Qt::ControlModifier) != 0);
+  }
+  e->accept();
+}
+
+void EditorWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (mouseSelecting_ && (e->buttons() & Qt::LeftButton)) {
+    const editor::TextPos place = PlaceAt(e->position().toPoint());
+    view_->ExtendMouseSelection(place.line, place.column);
+  }
+  e->accept();
+}
+
+void EditorWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (mouseSelecting_ && e->button() == Qt::LeftButton) {
+    mouseSelecting_ = false;
+    view_->EndMouseSelection();
   }
   e->accept();
 }
@@ -363,6 +492,10 @@ void EditorWidget::focusInEvent(QFocusEvent* e) {
 void EditorWidget::focusOutEvent(QFocusEvent* e) {
   CommitPendingComposition();
   if (router_ != nullptr) router_->ResetPendingStroke();
+  if (mouseSelecting_) {
+    mouseSelecting_ = false;
+    view_->EndMouseSelection();
+  }
   QAbstractScrollArea::focusOutEvent(e);
   viewport()->update();
 }
@@ -382,14 +515,22 @@ bool EditorWidget::InsertUtf8(const QString& text, int replaceStart, int replace
     }
     return false;
   }
-  if (replaceLength > 0) RemoveReplacedText(replaceStart, replaceLength);
-  return commands_->InsertText(*cp932);
+  if (cp932->empty()) return false;
+  int32_t from = 0;
+  int32_t to = 0;
+  if (replaceLength > 0 && ReplacedColumns(replaceStart, replaceLength, &from, &to)) {
+    // Reconversion: the range and the new text go as one undo step.
+    const int32_t line = doc_.lines().CurrentLineIndex();
+    return view_->ReplaceText({line, from}, {line, to}, *cp932, editor::cmd::kTypedText);
+  }
+  view_->TypeText(*cp932);
+  return true;
 }
 
-void EditorWidget::RemoveReplacedText(int replaceStart, int replaceLength) {
-  editor::CUmeDList& lines = doc_.lines();
+bool EditorWidget::ReplacedColumns(int replaceStart, int replaceLength, int32_t* from, int32_t* to) const {
+  const editor::CUmeDList& lines = doc_.lines();
   const editor::CUmeStringList::Node* line = lines.CurrentLine();
-  if (line == nullptr) return;
+  if (line == nullptr) return false;
   // Where each character of the line starts, as a column and as a UTF-16 offset of the line's
   // Unicode text; fillers take no place in that text.
   struct Start {
@@ -411,21 +552,21 @@ void EditorWidget::RemoveReplacedText(int replaceStart, int replaceLength) {
     column += n;
   }
   if (cursorUtf16 < 0) cursorUtf16 = utf16;  // the cursor at (or past) the line's end
-  const int from = std::clamp(cursorUtf16 + replaceStart, 0, utf16);
-  const int to = std::clamp(from + replaceLength, from, utf16);
-  int32_t fromColumn = content;
-  int count = 0;
+  const int first = std::clamp(cursorUtf16 + replaceStart, 0, utf16);
+  const int last = std::clamp(first + replaceLength, first, utf16);
+  bool any = false;
+  *to = content;
   for (const Start& s : starts) {
-    if (s.utf16 >= from && s.utf16 < to) {
-      if (count == 0) fromColumn = s.column;
-      ++count;
+    if (s.utf16 >= first && s.utf16 < last) {
+      if (!any) *from = s.column;
+      any = true;
+    } else if (any && s.utf16 >= last) {
+      // The range ends where the next character begins (a TAB's fillers stay with it).
+      *to = s.column;
+      break;
     }
   }
-  if (count == 0) return;
-  lines.SetCursorColumn(fromColumn);
-  // Each deletion takes the character at the cursor (a TAB with its fillers); the rest of the
-  // range moves up to the cursor.
-  for (int i = 0; i < count; ++i) lines.DeleteCharAtCursor();
+  return any;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -514,7 +655,7 @@ QVariant EditorWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints:
       return static_cast<int>(Qt::ImhMultiLine);
     case Qt::ImCurrentSelection:
-      return QString();
+      return QString::fromStdString(platform::Cp932ToUtf8(view_->SelectedText()));
     case Qt::ImSurroundingText: {
       if (line == nullptr) return QString();
       std::string_view text = line->text;

@@ -1,6 +1,6 @@
 // EditorWidget: the custom-painted editor view of the body. It owns no text: it paints the
-// display model of the document's lines, turns keys into command numbers or typed text, and keeps
-// the input method's composition as an overlay until it is committed.
+// display model of the document's lines, turns keys into command numbers or typed text for the
+// editing view, and keeps the input method's composition as an overlay until it is committed.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -11,27 +11,54 @@
 #include "app/document.h"
 #include "app/view_settings.h"
 #include "editor/display_model.h"
+#include "editor/editor_view.h"
+#include "editor/find_settings.h"
+#include "platform/profile_store.h"
+#include "ui/qt_clipboard.h"
+
+namespace kibako::app {
+class DocumentEditorHost;
+class EditorCommandTarget;
+class ViewCommandTarget;
+}  // namespace kibako::app
+
+namespace kibako::editor {
+class FindCommands;
+}  // namespace kibako::editor
 
 namespace kibako::ui {
 
 class CommandRouter;
-class InterimEditorCommands;
+class QtFindHost;
 
-class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver {
+class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver, public editor::ViewObserver {
   Q_OBJECT
 
  public:
-  // Requires: doc and prompt outlive the widget.
-  EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, const app::ViewSettings& settings,
-               QWidget* parent = nullptr);
+  // Requires: doc, prompt and profile outlive the widget.
+  EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, platform::ProfileStore& profile,
+               const app::ViewSettings& settings, QWidget* parent = nullptr);
   ~EditorWidget() override;
 
   // Keys go through `router` (bindings and executor); null: only typing reaches the body.
   void SetCommandRouter(CommandRouter* router) { router_ = router; }
-  // The editor commands for the executor (see BindEditorCommands).
-  InterimEditorCommands& commands() { return *commands_; }
+  // The editor commands for the executor (see BindEditorCommands): the editing view's commands,
+  // then the find, replace and mark commands.
+  app::EditorCommandTarget& commandTarget();
+  // Binds commandTarget() to the router's executor, with the option 標準範囲削除モード.
+  void BindCommands(CommandRouter& router);
 
-  // Takes new view settings: font, zoom, spacing, colours, line-end marks.
+  editor::EditorView& view() { return *view_; }
+  editor::FindCommands& findCommands() { return *find_; }
+  QtFindHost& findHost() { return *findHost_; }
+  // Runs one editor command by its number as a key would (no state check): motions and edits of
+  // the view, then the find family. False when neither knows it.
+  bool RunEditorCommand(int commandId);
+  // The undo steps held now (the status bar's "UD:").
+  int UndoCount() const;
+
+  // Takes new view settings: font, zoom, spacing, colours, line-end marks, and the editing
+  // options (free cursor, auto indent, word stops, 標準範囲削除, 拡張検索).
   void ApplySettings(const app::ViewSettings& settings);
   // The body was replaced or emptied: the overlay is dropped, the view returns to the top.
   void ResetView();
@@ -50,7 +77,10 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver {
   // The rectangle of the caret in widget coordinates (where the candidate window goes): at the
   // overlay's start while composing. At least 1 pixel wide and one line high.
   QRect CursorRectangle() const;
-  int topLine() const { return topLine_; }
+  int topLine() const;
+  int leftColumn() const { return leftColumn_; }
+  // The point of the viewport at the middle of the cell (line, column): where a click lands on it.
+  QPoint PointOfCell(int line, int column) const;
 
   // What the input method asks: see the cases in the .cpp (public, as QWidget has it).
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -58,6 +88,8 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver {
   // DocumentObserver
   void OnBodyReplaced() override;
   void OnHint(int hint) override;
+  // ViewObserver
+  void ViewMoved() override;
 
  signals:
   // The cursor moved or the text changed (the status bar follows).
@@ -70,18 +102,22 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver {
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
-  // Typed or committed UTF-8 text into the body as CP932; a character CP932 lacks refuses it
-  // all with a message and changes nothing. A replacement range (UTF-16 units relative to the
-  // caret, within the cursor's line, as the input method gives it for reconversion) is removed
-  // first. True when inserted.
+  // Typed or committed UTF-8 text into the body as CP932 through the view's typed-character path
+  // (insert or overwrite, one undo step); a character CP932 lacks refuses it all with a message
+  // and changes nothing. A replacement range (UTF-16 units relative to the caret, within the
+  // cursor's line, as the input method gives it for reconversion) is replaced by the text in the
+  // same undo step. True when inserted.
   bool InsertUtf8(const QString& text, int replaceStart = 0, int replaceLength = 0);
-  void RemoveReplacedText(int replaceStart, int replaceLength);
+  // The columns of the cursor's line that a replacement range covers; false when none.
+  bool ReplacedColumns(int replaceStart, int replaceLength, int32_t* from, int32_t* to) const;
   // Ends a composition that the input method did not commit itself: its text goes in as typed.
   void CommitPendingComposition();
   void ClearComposition();
@@ -94,21 +130,32 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver {
   int VisibleColumns() const;
   editor::DisplayRequest Request() const;
   QPoint CellOrigin(int row, int column) const;
+  // The text place of a point of the viewport (a click on the right half of a cell lands after it).
+  editor::TextPos PlaceAt(const QPoint& pos) const;
   void NotifyInputMethod(Qt::InputMethodQueries queries);
 
   app::CUmeDoc& doc_;
   app::AppPrompt& prompt_;
+  platform::ProfileStore& profile_;
   CommandRouter* router_ = nullptr;
-  std::unique_ptr<InterimEditorCommands> commands_;
+  QtClipboard clipboard_;
+  std::unique_ptr<app::DocumentEditorHost> host_;
+  std::unique_ptr<editor::EditorView> view_;
+  editor::FindSettings findSettings_;
+  std::unique_ptr<QtFindHost> findHost_;
+  std::unique_ptr<editor::FindCommands> find_;
+  std::unique_ptr<app::ViewCommandTarget> target_;
   app::ViewSettings settings_;
   editor::DisplayColors colors_;
   editor::DisplayGeometry geometry_;
   QFont font_;
   int cellWidth_ = 8;
   int ascent_ = 12;
-  int topLine_ = 0;
   int leftColumn_ = 0;
   bool updatingScrollBars_ = false;
+  bool inViewUpdate_ = false;
+  bool mouseSelecting_ = false;
+  bool clearUndoAfterSave_ = false;
   editor::Composition composition_;
 };
 

@@ -23,7 +23,6 @@
 #include "ui/command_router.h"
 #include "ui/editor_widget.h"
 #include "ui/features.h"
-#include "ui/interim_editor_commands.h"
 #include "ui/qt_prompt.h"
 #include "ui/status_panes.h"
 #include "ui/ui_messages.h"
@@ -88,9 +87,8 @@ MainWindow::MainWindow(platform::ProfileStore& profile, const app::CUmeCmd& bind
   router_ = std::make_unique<CommandRouter>(*doc_, *prompt_, bindings);
 
   const app::ViewSettings settings = app::ReadViewSettings(profile_, SystemColorsOf(palette()));
-  editor_ = new EditorWidget(*doc_, *prompt_, settings, this);
-  editor_->SetCommandRouter(router_.get());
-  app::BindEditorCommands(router_->executor(), editor_->commands());
+  editor_ = new EditorWidget(*doc_, *prompt_, profile_, settings, this);
+  editor_->BindCommands(*router_);
   setCentralWidget(editor_);
   connect(editor_, &EditorWidget::cursorMoved, this, &MainWindow::RefreshStatus);
   doc_->AddObserver(this);
@@ -219,7 +217,7 @@ void MainWindow::IdleStep() {
 
 void MainWindow::RefreshStatus() {
   if (panes_[0] == nullptr) return;
-  const StatusPanes p = ComputeStatusPanes(*doc_, 0, router_->PendingStrokeName());
+  const StatusPanes p = ComputeStatusPanes(*doc_, editor_ != nullptr ? editor_->UndoCount() : 0, router_->PendingStrokeName());
   panes_[kCodePane]->setText(QString::fromStdString(p.characterCode));
   panes_[kUndoPane]->setText(QString::fromStdString(p.undoDepth));
   panes_[kPositionPane]->setText(QString::fromStdString(p.position));

@@ -9,7 +9,6 @@
 #include "editor/display_model.h"
 #include "platform/cp932.h"
 #include "ui/editor_widget.h"
-#include "ui/interim_editor_commands.h"
 #include "ui/main_window.h"
 #include "ui_test.h"
 
@@ -49,7 +48,8 @@ int InkIn(QWidget* w, const QRect& rect) {
 
 void UiTest::preeditLeavesBodyUntouchedAndShowsInk() {
   // The empty space after the last line's end, where nothing is drawn before the overlay.
-  Editor()->commands().Run(8);  // 末尾へジャンプ
+  Editor()->RunEditorCommand(8);   // 末尾へジャンプ: the last line
+  Editor()->RunEditorCommand(14);  // 画面の右端へ: its end
   const std::string before = Body();
   const QRect caret = Editor()->CursorRectangle();
   const QRect overlay(caret.left(), caret.top(), Editor()->cellWidth() * 6, caret.height());

@@ -12,7 +12,6 @@
 #include "editor/line_encoding.h"
 #include "platform/cp932.h"
 #include "ui/editor_widget.h"
-#include "ui/interim_editor_commands.h"
 #include "ui/main_window.h"
 #include "ui/sample_data.h"
 #include "ui_test.h"
@@ -198,7 +197,7 @@ void UiTest::scrollBarsStandForTheCursor() {
 
   // A body of one line still gets the range 1 to 2.
   window_->ActionFor(kibako::app::cmd::kLastData)->trigger();
-  Editor()->commands().Run(8);
+  Editor()->RunEditorCommand(8);
   QTest::keyClick(Editor(), Qt::Key_Return);
   prompt_.answers.push_back(kibako::platform::Answer::No);
   prompt_.newRecordChoices.push_back(kibako::app::NewRecordChoice::NewScreen);
