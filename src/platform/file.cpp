@@ -3,6 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace kibako::platform {
@@ -22,7 +26,49 @@ FileStatus RandomFile::ReadExactAt(uint64_t offset, void* buffer, size_t n) {
   return s;
 }
 
+std::unique_ptr<MappedFile> RandomFile::MapForReading(uint64_t) { return nullptr; }
+
+MappedFile::~MappedFile() {
+  if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
+}
+
 namespace {
+
+// The guard of the thread that is reading mapped bytes, null outside RunGuardingMappedReads.
+thread_local sigjmp_buf* tMappedReadGuard = nullptr;
+struct sigaction gPreviousSigbus;
+
+void OnSigbus(int signal, siginfo_t* info, void* context) {
+  if (sigjmp_buf* guard = tMappedReadGuard; guard != nullptr) {
+    tMappedReadGuard = nullptr;
+    siglongjmp(*guard, 1);
+  }
+  // Not a guarded read: whoever handled SIGBUS before decides, and by default the process ends
+  // when the faulting instruction runs again.
+  const struct sigaction& previous = gPreviousSigbus;
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(signal, info, context);
+    return;
+  }
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL &&
+      previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
+    return;
+  }
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+void InstallSigbusHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = OnSigbus;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &gPreviousSigbus);
+  });
+}
 
 class PosixFile final : public RandomFile {
  public:
@@ -99,6 +145,19 @@ class PosixFile final : public RandomFile {
     struct flock fl = MakeLock(F_WRLCK, offset, length);
     if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return false;
     return fl.l_type != F_UNLCK;
+  }
+
+  std::unique_ptr<MappedFile> MapForReading(uint64_t length) override {
+    if (length == 0 || length > SIZE_MAX) return nullptr;
+    uint64_t size = 0;
+    if (!Size(&size) || length > size) return nullptr;
+    // Populated at once: a scan touches every page anyway, and one call is cheaper than a
+    // fault per page.
+    void* p = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED | MAP_POPULATE,
+                     fd_, 0);
+    if (p == MAP_FAILED) return nullptr;
+    InstallSigbusHandler();
+    return std::make_unique<MappedFile>(static_cast<const uint8_t*>(p), length);
   }
 
  private:
@@ -199,6 +258,19 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+bool RunGuardingMappedReads(void (*fn)(void*), void* context) {
+  sigjmp_buf guard;
+  sigjmp_buf* const outer = tMappedReadGuard;
+  if (sigsetjmp(guard, 1) != 0) {
+    tMappedReadGuard = outer;
+    return false;
+  }
+  tMappedReadGuard = &guard;
+  fn(context);
+  tMappedReadGuard = outer;
+  return true;
+}
 
 FileSystem& FileSystem::Default() {
   static PosixFileSystem fs;

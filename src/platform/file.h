@@ -12,6 +12,35 @@
 
 namespace kibako::platform {
 
+// The first bytes of a file mapped into memory for reading. The bytes are the file's own: what
+// any opener writes shows here too. A page that another opener cut off the file (by shortening
+// it) raises SIGBUS when read, so mapped bytes are read only inside GuardMappedReads.
+class MappedFile {
+ public:
+  MappedFile(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const uint8_t* data() const { return data_; }
+  uint64_t size() const { return size_; }
+
+ private:
+  const uint8_t* data_;
+  uint64_t size_;
+};
+
+// Runs fn(context). When fn reads a mapped page that is no longer part of its file (SIGBUS), fn
+// is abandoned right there and false is returned; otherwise true. Since fn may be left by a long
+// jump, it must only read mapped bytes and fill memory it was given: no allocation, no locks, no
+// objects that need destroying. Other SIGBUS signals go to the handler that was there before.
+bool RunGuardingMappedReads(void (*fn)(void*), void* context);
+
+template <typename F>
+bool GuardMappedReads(F& fn) {
+  return RunGuardingMappedReads([](void* c) { (*static_cast<F*>(c))(); }, &fn);
+}
+
 enum class OpenMode {
   Read,       // existing file, read only
   ReadWrite,  // existing file, read and write
@@ -45,6 +74,10 @@ class RandomFile {
   virtual FileStatus UnlockRange(uint64_t offset, uint64_t length) = 0;
   // True when any byte of the range is locked through another open file.
   virtual bool IsRangeLockedElsewhere(uint64_t offset, uint64_t length) = 0;
+
+  // Maps the first `length` bytes for reading (length at most the file's size, and nonzero).
+  // Null when this file cannot be mapped: the caller reads instead.
+  virtual std::unique_ptr<MappedFile> MapForReading(uint64_t length);
 
  protected:
   explicit RandomFile(std::string path) : path_(std::move(path)) {}

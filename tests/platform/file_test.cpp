@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/file_error.h"
 #include "platform/temp_file.h"
@@ -100,6 +102,50 @@ TEST_F(FileTest, ALockIsSeenByAnotherProcessAndDiesWithIt) {
   waitpid(child, &status, 0);
   EXPECT_FALSE(f->IsRangeLockedElsewhere(100, 4));
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+TEST_F(FileTest, AMappingShowsTheFileAndAPageCutOffUnderItEndsTheGuardedReadOnly) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  FileStatus s;
+  auto f = FileSystem::Default().Open(dir_.File("m"), OpenMode::Create, &s);
+  ASSERT_TRUE(f);
+  std::string bytes(3 * page, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  ASSERT_TRUE(f->WriteAt(0, bytes.data(), bytes.size()));
+
+  EXPECT_FALSE(f->MapForReading(0));
+  EXPECT_FALSE(f->MapForReading(bytes.size() + 1));  // longer than the file
+  std::unique_ptr<MappedFile> map = f->MapForReading(bytes.size());
+  ASSERT_TRUE(map);
+  ASSERT_EQ(map->size(), bytes.size());
+  EXPECT_EQ(std::memcmp(map->data(), bytes.data(), bytes.size()), 0);
+
+  // Writes through any opener show in the mapping.
+  auto other = OpenRw(dir_.File("m"));
+  ASSERT_TRUE(other->WriteAt(5, "xyz", 3));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(map->data()) + 5, 3), "xyz");
+
+  // Another opener cuts the file to one page: reading the first page still works, reading the
+  // last page ends the guarded function there, and the guard works again afterwards.
+  ASSERT_TRUE(other->Truncate(page));
+  int sum = 0;
+  bool reachedEnd = false;
+  auto readFirst = [&] {
+    for (size_t i = 0; i < page; ++i) sum += map->data()[i];
+    reachedEnd = true;
+  };
+  EXPECT_TRUE(GuardMappedReads(readFirst));
+  EXPECT_TRUE(reachedEnd);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    reachedEnd = false;
+    auto readLast = [&] {
+      sum += map->data()[2 * page + 1];
+      reachedEnd = true;
+    };
+    EXPECT_FALSE(GuardMappedReads(readLast));
+    EXPECT_FALSE(reachedEnd);
+  }
+  EXPECT_TRUE(GuardMappedReads(readFirst));
 }
 
 TEST(FileErrorTest, ErrnoMapsToTheFourteenCausesAndTheirTexts) {
