@@ -9,7 +9,10 @@
 
 #include "app/settings.h"
 #include "app/share_session.h"
+#include "app/document_editor_host.h"
+#include "editor/clipboard.h"
 #include "editor/editor_view.h"
+#include "editor/find_commands.h"
 #include "platform/cp932.h"
 #include "scripted_app_prompt.h"
 #include "search/text_signature_builder.h"
@@ -177,6 +180,55 @@ TEST_F(FoundSetReplaceTest, NeedsTheFoundStateAndTheOtherUsersConsent) {
   EXPECT_TRUE(prompt_.script.Done());
   EXPECT_TRUE(prompt_.messages().empty());
   EXPECT_FALSE(doc_->share().HoldsMaintenance());
+}
+
+// Only the dictionary options are asked in these tests.
+class OptionsOnlyFindHost final : public editor::FindHost {
+ public:
+  bool RunSearchDialog(editor::SearchDialogModel&) override { return false; }
+  bool RunReplaceDialog(editor::ReplaceDialogModel&) override { return false; }
+  bool RunSearchMarkDialog(editor::SearchMarkDialogModel&) override { return false; }
+  bool RunMarkListDialog(editor::MarkListModel&) override { return false; }
+  bool RunOutlineJumpDialog(editor::OutlineJumpModel&) override { return false; }
+  bool RunDictionaryOptionsDialog(editor::DictionaryOptionsModel& m) override {
+    offered.push_back(m.IsEnabled(editor::DictionaryTarget::FoundSet));
+    if (!chooseFoundSet) return false;
+    m.target = editor::DictionaryTarget::FoundSet;
+    return true;
+  }
+  std::vector<bool> offered;
+  bool chooseFoundSet = false;
+};
+
+TEST_F(FoundSetReplaceTest, TheBindingOffersTheFoundSetOnlyInTheFoundState) {
+  DocumentEditorHost host(*doc_, profile_, prompt_);
+  editor::MemoryClipboard clipboard;
+  editor::EditorView view(doc_->lines(), editor::EditorServices{prompt_, clipboard, host});
+  OptionsOnlyFindHost findHost;
+  editor::FindSettings settings;
+  editor::FindCommands commands(view, editor::FindServices{findHost, prompt_, settings});
+  const std::string dictionaryPath = dir_.File("fruit.ADC");
+  testing::WriteFileBytes(dictionaryPath, "apple,APPLE\r\n");
+
+  auto binding = std::make_unique<FoundSetReplaceBinding>(*doc_, commands, prompt_);
+  prompt_.script.ExpectFilePath(dictionaryPath);
+  commands.RunCommand(editor::cmd::kDictionaryReplace);
+  EnterFound({3, 1});
+  findHost.chooseFoundSet = true;
+  prompt_.script.ExpectFilePath(dictionaryPath);
+  commands.RunCommand(editor::cmd::kDictionaryReplace);
+  EXPECT_EQ(StoredBody(1), "APPLE pie\r\n");
+  EXPECT_EQ(StoredBody(3), "APPLE and pear\r\n");
+  EXPECT_EQ(prompt_.messages(),
+            (std::vector<std::string>{"該当データ 2 件中 2 件の本文を置換しました。"}));
+
+  // Unbound with the binding's end.
+  binding.reset();
+  findHost.chooseFoundSet = false;
+  prompt_.script.ExpectFilePath(dictionaryPath);
+  commands.RunCommand(editor::cmd::kDictionaryReplace);
+  EXPECT_EQ(findHost.offered, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(prompt_.script.Done());
 }
 
 }  // namespace
