@@ -1,12 +1,14 @@
 // The list of the main window's features. Each feature's installer lives in its own file.
 #include "ui/features.h"
 
+#include "ui/instance_feature.h"
 #include "ui/main_window.h"
 
 namespace kibako::ui {
 
 void InstallFeatures(MainWindow& window) {
   (void)window;
+  InstallInstanceFeature(window);
 }
 
 }  // namespace kibako::ui
