@@ -17,6 +17,7 @@
 #include "app/command_state.h"
 #include "app/command_table.h"
 #include "app/document_editor_host.h"
+#include "app/found_set_replace.h"
 #include "app/view_commands.h"
 #include "editor/find_commands.h"
 #include "editor/line_encoding.h"
@@ -102,7 +103,7 @@ EditorWidget::EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, platform::
       findHost_(std::make_unique<QtFindHost>(this, prompt, [this] { CursorOrTextChanged(); })),
       find_(std::make_unique<editor::FindCommands>(
           *view_, editor::FindServices{*findHost_, prompt, findSettings_, &profile})),
-      target_(std::make_unique<app::ViewCommandTarget>(*view_, [this](int command) { return find_->RunCommand(command); })) {
+      target_(std::make_unique<app::ViewCommandTarget>(*view_, [this](int command) { return RunFindCommand(command); })) {
   findHost_->SetCommands(find_.get());
   findHost_->SetHistory(&findSettings_.history);
   view_->SetObserver(this);
@@ -129,8 +130,14 @@ void EditorWidget::BindCommands(CommandRouter& router) {
   router.executor().SetStandardBlockDeletion(settings_.stdBlkDel);
 }
 
+bool EditorWidget::RunFindCommand(int commandId) {
+  // The batch replace may offer the found set only while the document is in the found state.
+  if (commandId == editor::cmd::kDictionaryReplace) app::BindFoundSetReplace(doc_, *find_, prompt_);
+  return find_->RunCommand(commandId);
+}
+
 bool EditorWidget::RunEditorCommand(int commandId) {
-  const bool known = view_->RunEditCommand(commandId) || find_->RunCommand(commandId);
+  const bool known = view_->RunEditCommand(commandId) || RunFindCommand(commandId);
   CursorOrTextChanged();
   return known;
 }

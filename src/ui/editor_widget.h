@@ -116,6 +116,8 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver, p
   // cursor's line, as the input method gives it for reconversion) is replaced by the text in the
   // same undo step. True when inserted.
   bool InsertUtf8(const QString& text, int replaceStart = 0, int replaceLength = 0);
+  // A command of the find family (the `more` of the command target); false when not one.
+  bool RunFindCommand(int commandId);
   // The columns of the cursor's line that a replacement range covers; false when none.
   bool ReplacedColumns(int replaceStart, int replaceLength, int32_t* from, int32_t* to) const;
   // Ends a composition that the input method did not commit itself: its text goes in as typed.

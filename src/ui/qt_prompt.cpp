@@ -2,16 +2,25 @@
 #include "ui/qt_prompt.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QStringList>
 #include <vector>
 
 #include "app/document_messages.h"
+#include "platform/cp932.h"
 #include "storage/record_cipher.h"
 #include "ui/prompt_dialogs.h"
+#include "ui/ui_messages.h"
 
 namespace kibako::ui {
 
@@ -141,5 +150,117 @@ void QtPrompt::StatusText(std::string_view text) {
 }
 
 void QtPrompt::Beep() { QApplication::beep(); }
+
+// ---------------------------------------------------------------------------------------------
+// The insertion dialogs of the editor: 日付の挿入 and 登録文字列入力
+
+namespace {
+
+constexpr char kDateDialogCaption[] = "日付の挿入";
+constexpr char kDateYearLabel[] = "年(&Y)";
+constexpr char kDateMonthLabel[] = "月(&M)";
+constexpr char kDateDayLabel[] = "日(&D)";
+constexpr char kDateFormatLabel[] = "形式(&F)";
+constexpr char kDateEraNameLabel[] = "元号(&G)";
+constexpr char kDateEraFirstYearLabel[] = "元年の西暦(&N)";
+constexpr char kRegisteredStringCaption[] = "登録文字列入力";
+
+QDialogButtonBox* OkCancel(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setText(Q(kCancelLabel));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
+
+}  // namespace
+
+DateInsertDialog::DateInsertDialog(editor::DateInsertDialogModel& model, platform::UserPrompt& prompt, QWidget* parent)
+    : QDialog(parent), model_(model), prompt_(prompt) {
+  setWindowTitle(Q(kDateDialogCaption));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  year_ = new QSpinBox(this);
+  year_->setRange(1, 9999);
+  year_->setValue(model.year);
+  month_ = new QSpinBox(this);
+  month_->setRange(1, 12);
+  month_->setValue(model.month);
+  day_ = new QSpinBox(this);
+  day_->setRange(1, 31);
+  day_->setValue(model.day);
+  format_ = new QComboBox(this);
+  for (const std::string& name : editor::DateInsertDialogModel::FormatNames()) format_->addItem(Q(name));
+  format_->setCurrentIndex(static_cast<int>(model.format));
+  eraName_ = new QLineEdit(Q(model.eraName), this);
+  eraFirstYear_ = new QLineEdit(Q(model.eraFirstYearText), this);
+  form->addRow(Q(kDateYearLabel), year_);
+  form->addRow(Q(kDateMonthLabel), month_);
+  form->addRow(Q(kDateDayLabel), day_);
+  form->addRow(Q(kDateFormatLabel), format_);
+  form->addRow(Q(kDateEraNameLabel), eraName_);
+  form->addRow(Q(kDateEraFirstYearLabel), eraFirstYear_);
+  layout->addLayout(form);
+  layout->addWidget(OkCancel(this));
+  connect(format_, &QComboBox::currentIndexChanged, this, [this] {
+    TakeFields();
+    UpdateEnabled();
+  });
+  UpdateEnabled();
+}
+
+void DateInsertDialog::TakeFields() {
+  model_.year = year_->value();
+  model_.month = month_->value();
+  model_.day = day_->value();
+  model_.format = static_cast<editor::DateFormat>(std::max(0, format_->currentIndex()));
+  model_.eraName = eraName_->text().toStdString();
+  model_.eraFirstYearText = eraFirstYear_->text().toStdString();
+}
+
+void DateInsertDialog::UpdateEnabled() {
+  eraName_->setEnabled(model_.IsEnabled(editor::DateField::EraName));
+  eraFirstYear_->setEnabled(model_.IsEnabled(editor::DateField::EraFirstYear));
+}
+
+void DateInsertDialog::accept() {
+  TakeFields();
+  if (const std::optional<std::string> message = model_.Validate()) {
+    prompt_.Message(platform::MessageKind::Warning, *message);
+    eraFirstYear_->setFocus();
+    return;
+  }
+  QDialog::accept();
+}
+
+RegisteredStringDialog::RegisteredStringDialog(const std::vector<std::string>& strings, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(Q(kRegisteredStringCaption));
+  auto* layout = new QVBoxLayout(this);
+  list_ = new QListWidget(this);
+  for (const std::string& s : strings) list_->addItem(QString::fromStdString(platform::Cp932ToUtf8(s)));
+  if (!strings.empty()) list_->setCurrentRow(0);
+  layout->addWidget(list_);
+  layout->addWidget(OkCancel(this));
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+}
+
+std::optional<size_t> RegisteredStringDialog::choice() const {
+  const int row = list_->currentRow();
+  if (row < 0) return std::nullopt;
+  return static_cast<size_t>(row);
+}
+
+bool QtPrompt::RunDateDialog(editor::DateInsertDialogModel& model) {
+  DateInsertDialog dialog(model, *this, parent_);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<size_t> QtPrompt::ChooseRegisteredString(const std::vector<std::string>& strings) {
+  if (strings.empty()) return std::nullopt;
+  RegisteredStringDialog dialog(strings, parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.choice();
+}
 
 }  // namespace kibako::ui

@@ -1,0 +1,430 @@
+// The editor widget on the real editing view: a committed composition is one undo step, mouse
+// drags make stream and rectangular selections shown in the block colours, and the find,
+// replace, mark and insertion dialogs drive the find commands through their Qt windows.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "app/app_prompt.h"
+#include "app/key_bindings.h"
+#include "app/settings.h"
+#include "editor/edit_command_ids.h"
+#include "editor/find_commands.h"
+#include "editor/find_messages.h"
+#include "platform/cp932.h"
+#include "platform/profile_store.h"
+#include "ui/editor_widget.h"
+#include "ui/find_dialogs.h"
+#include "ui/main_window.h"
+#include "ui/qt_prompt.h"
+#include "ui/sample_data.h"
+
+using kibako::platform::Cp932Literal;
+using kibako::ui::EditorWidget;
+using kibako::ui::QtFindHost;
+
+namespace {
+
+// Records messages and gives file paths from a queue; every other dialog is cancelled.
+class EditorTestPrompt final : public kibako::app::AppPrompt {
+ public:
+  std::vector<std::string> messages;
+  std::deque<std::string> filePaths;
+
+  void Message(kibako::platform::MessageKind, std::string_view text) override { messages.emplace_back(text); }
+  kibako::platform::Answer Ask(const kibako::platform::Question& q) override { return q.defaultAnswer; }
+  std::optional<std::string> AskFilePath(const kibako::platform::FilePathRequest&) override {
+    if (filePaths.empty()) return std::nullopt;
+    std::string path = filePaths.front();
+    filePaths.pop_front();
+    return path;
+  }
+  std::optional<kibako::app::NewRecordChoice> AskNewRecord() override { return std::nullopt; }
+  std::optional<int> AskRecordNumber(int) override { return std::nullopt; }
+  std::optional<kibako::app::UserNameResult> AskUserName(const kibako::app::UserNameRequest& r) override {
+    return kibako::app::UserNameResult{r.userName, r.dontShowAgain};
+  }
+  std::optional<std::string> AskPassword(bool) override { return std::nullopt; }
+  bool RunQuitRequest(kibako::app::QuitRequestModel&) override { return false; }
+};
+
+void SendPreedit(QWidget* w, const QString& text) {
+  QList<QInputMethodEvent::Attribute> attributes;
+  attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, static_cast<int>(text.size()), 1, QVariant());
+  QInputMethodEvent e(text, attributes);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void SendCommit(QWidget* w, const QString& text) {
+  QInputMethodEvent e;
+  e.setCommitString(text);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, modifiers);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class EditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void committedJapaneseIsOneUndoStep();
+  void overwriteModeCommitReplacesCharacters();
+  void mouseDragsMakeStreamAndRectangularSelections();
+  void findThroughThePanelMovesTheCursor();
+  void searchStringOutsideCp932IsRefused();
+  void replacePanelReplacesEachMatchAsAnUndoStep();
+  void marksShowInTheMarkColoursAndTheListMovesTheCursor();
+  void outlineJumpGoesToTheChosenHeading();
+  void dictionaryReplaceOfTheEditedRecord();
+  void dateDialogKeepsAWrongEraYearOpen();
+
+ private:
+  EditorWidget* Editor() const { return window_->editor(); }
+  std::string Body() const { return window_->document().lines().BodyText(); }
+  kibako::editor::TextPos Cursor() const { return Editor()->view().Cursor(); }
+  // Runs the modal dialogs of the find commands through `fill`, which sets the fields; the
+  // dialog is then accepted (true) or rejected.
+  void AnswerDialogs(std::function<bool(QDialog&)> fill) {
+    Editor()->findHost().SetDialogRunner([fill = std::move(fill)](QDialog& d) {
+      if (!fill(d)) return static_cast<int>(QDialog::Rejected);
+      d.accept();
+      return d.result();
+    });
+  }
+  // The colour painted at the top of cell (line, column) of the editor.
+  QColor CellColour(int line, int column) const {
+    const QImage image = Editor()->viewport()->grab().toImage();
+    const QPoint p = Editor()->PointOfCell(line, column);
+    const int top = p.y() - Editor()->displayGeometry().lineHeight / 2;
+    return image.pixelColor(p.x(), top);
+  }
+
+  QTemporaryDir dir_;
+  std::string dataPath_;
+  std::unique_ptr<kibako::platform::ProfileStore> profile_;
+  kibako::app::CUmeCmd bindings_;
+  EditorTestPrompt prompt_;
+  std::unique_ptr<kibako::ui::MainWindow> window_;
+};
+
+void EditorTest::initTestCase() {
+  QVERIFY(dir_.isValid());
+  profile_ = std::make_unique<kibako::platform::ProfileStore>(kibako::app::kSettingsKey);
+  QVERIFY(WriteString(*profile_, kibako::app::kOptUserName, "tester"));
+  QVERIFY(WriteInt(*profile_, kibako::app::kOptDontShowUserInput, 1));
+  dataPath_ = dir_.filePath(QStringLiteral("sample.KPM")).toStdString();
+  kibako::platform::SilentPrompt silent;
+  QVERIFY(kibako::ui::MakeSampleDataFile(dataPath_, silent));
+}
+
+void EditorTest::init() {
+  prompt_ = EditorTestPrompt{};
+  window_ = std::make_unique<kibako::ui::MainWindow>(*profile_, bindings_, &prompt_);
+  QVERIFY(window_->OpenPath(dataPath_));
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  Editor()->setFocus();
+  QTRY_VERIFY(Editor()->hasFocus());
+}
+
+void EditorTest::cleanup() {
+  // Nothing of a test is kept: the record is left unsaved.
+  window_->document().SetModified(false);
+  window_.reset();
+}
+
+void EditorTest::committedJapaneseIsOneUndoStep() {
+  const std::string before = Body();
+  QCOMPARE(Editor()->UndoCount(), 0);
+  SendPreedit(Editor(), QString::fromUtf8("にほんごのぶん"));
+  SendCommit(Editor(), QString::fromUtf8("日本語の文"));
+  QCOMPARE(Body(), Cp932Literal("日本語の文") + before);
+  QCOMPARE(Editor()->UndoCount(), 1);
+  QVERIFY(window_->document().IsModified());
+
+  // One アンドゥ takes the whole commit back, with the modified flag.
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kUndo));
+  QCOMPARE(Body(), before);
+  QVERIFY(!window_->document().IsModified());
+  QCOMPARE(Cursor(), (kibako::editor::TextPos{0, 0}));
+
+  // A refused commit leaves no undo step either.
+  SendCommit(Editor(), QString::fromUtf8("한"));
+  QCOMPARE(Body(), before);
+  QCOMPARE(Editor()->UndoCount(), 0);
+  QCOMPARE(prompt_.messages.size(), size_t{1});
+}
+
+void EditorTest::overwriteModeCommitReplacesCharacters() {
+  const std::string before = Body();
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kToggleOverwrite));
+  QVERIFY(Editor()->view().IsOverwrite());
+  const int steps = Editor()->UndoCount();
+  SendCommit(Editor(), QString::fromUtf8("紙箱"));  // over 木箱
+  QCOMPARE(Body(), Cp932Literal("紙箱") + before.substr(4));
+  QCOMPARE(Editor()->UndoCount(), steps + 1);
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kUndo));
+  QCOMPARE(Body(), before);
+}
+
+void EditorTest::mouseDragsMakeStreamAndRectangularSelections() {
+  using kibako::editor::SelectionMode;
+  QWidget* vp = Editor()->viewport();
+  const kibako::editor::Selection& sel = Editor()->view().selection();
+  const QColor plain = CellColour(3, 1);  // an empty line's cell before any selection
+
+  // A plain click places the cursor and selects nothing.
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, Editor()->PointOfCell(1, 4));
+  QCOMPARE(sel.mode, SelectionMode::None);
+  QCOMPARE(Cursor(), (kibako::editor::TextPos{1, 4}));
+
+  // A drag selects the stream of text between press and release.
+  SendMouse(vp, QEvent::MouseButtonPress, Editor()->PointOfCell(0, 2), Qt::LeftButton, Qt::NoModifier);
+  SendMouse(vp, QEvent::MouseMove, Editor()->PointOfCell(1, 6), Qt::LeftButton, Qt::NoModifier);
+  SendMouse(vp, QEvent::MouseButtonRelease, Editor()->PointOfCell(1, 6), Qt::NoButton, Qt::NoModifier);
+  QCOMPARE(sel.mode, SelectionMode::Stream);
+  QCOMPARE(Editor()->view().SelectedText(), Cp932Literal("箱の情報へようこそ。\r\nひとつ"));
+
+  // With Ctrl the drag makes a rectangle, which may reach past the ends of short lines.
+  const QPoint from = Editor()->PointOfCell(1, 2);
+  const QPoint to = Editor()->PointOfCell(4, 8);
+  SendMouse(vp, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ControlModifier);
+  SendMouse(vp, QEvent::MouseMove, to, Qt::LeftButton, Qt::ControlModifier);
+  SendMouse(vp, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ControlModifier);
+  QCOMPARE(sel.mode, SelectionMode::Rectangular);
+  QCOMPARE(sel.FirstLine(), 1);
+  QCOMPARE(sel.LastLine(), 4);
+  QCOMPARE(sel.LeftColumn(), 2);
+  QCOMPARE(sel.RightColumn(), 8);
+  // The block shows in the block colours, also on the empty line inside it.
+  const QColor block = window_->palette().color(QPalette::Highlight);
+  QCOMPARE(CellColour(3, 3), block);
+  QCOMPARE(CellColour(3, 1), plain);
+  QCOMPARE(CellColour(3, 9), plain);
+
+  // A motion ends the selection.
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  QCOMPARE(sel.mode, SelectionMode::None);
+  QCOMPARE(CellColour(3, 3), plain);
+}
+
+void EditorTest::findThroughThePanelMovesTheCursor() {
+  AnswerDialogs([](QDialog& d) {
+    auto* dialog = qobject_cast<kibako::ui::SearchDialog*>(&d);
+    if (dialog == nullptr) return false;
+    dialog->searchField()->setEditText(QString::fromUtf8("データ"));
+    dialog->downButton()->setChecked(true);
+    return dialog->searchButton()->isEnabled();
+  });
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kFindString));
+  // ひとつのデータ: the first match below the cursor, selected.
+  QCOMPARE(Cursor(), (kibako::editor::TextPos{1, 8}));
+  QCOMPARE(Editor()->view().SelectedText(), Cp932Literal("データ"));
+  kibako::ui::SearchPanel* panel = Editor()->findHost().searchPanel();
+  QVERIFY(panel != nullptr);
+  QVERIFY(panel->isVisible());
+  QCOMPARE(panel->textField()->text(), QString::fromUtf8("データ"));
+
+  // 下 goes on to the next one, 上 back; past the last the panel says so and the cursor stays.
+  const kibako::editor::TextPos first = Cursor();
+  QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+  QVERIFY(first < Cursor());
+  const kibako::editor::TextPos second = Cursor();
+  QCOMPARE(Editor()->view().SelectedText(), Cp932Literal("データ"));
+  QTest::mouseClick(panel->upButton(), Qt::LeftButton);
+  QCOMPARE(Cursor(), first);
+  for (int i = 0; i < 10 && panel->textField()->text() == QString::fromUtf8("データ"); ++i) {
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+  }
+  QCOMPARE(panel->textField()->text(), QString::fromUtf8(kibako::editor::kMsgStringNotFound.data()));
+  QVERIFY(second <= Cursor());
+
+  // 閉じる closes it; 次の文字検索 still searches for the same string.
+  QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+  QTRY_VERIFY(Editor()->findHost().searchPanel() == nullptr);
+  QVERIFY(Editor()->findCommands().searchPanel() == nullptr);
+  QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);  // 先頭へジャンプ
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kFindNext));
+  QCOMPARE(Cursor(), first);
+}
+
+void EditorTest::searchStringOutsideCp932IsRefused() {
+  bool stayedOpen = false;
+  Editor()->findHost().SetDialogRunner([&](QDialog& d) {
+    auto* dialog = qobject_cast<kibako::ui::SearchDialog*>(&d);
+    if (dialog == nullptr) return static_cast<int>(QDialog::Rejected);
+    dialog->searchField()->setEditText(QString::fromUtf8("한국"));
+    d.setResult(QDialog::Rejected);
+    dialog->accept();
+    stayedOpen = d.result() == QDialog::Rejected;
+    return static_cast<int>(QDialog::Rejected);  // the user gives up
+  });
+  const kibako::editor::TextPos before = Cursor();
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kFindString));
+  QVERIFY(stayedOpen);
+  QCOMPARE(prompt_.messages, std::vector<std::string>{kibako::ui::kMsgSearchNotInCp932});
+  QCOMPARE(Cursor(), before);
+  QVERIFY(Editor()->findHost().searchPanel() == nullptr);
+}
+
+void EditorTest::replacePanelReplacesEachMatchAsAnUndoStep() {
+  const std::string before = Body();
+  AnswerDialogs([](QDialog& d) {
+    auto* dialog = qobject_cast<kibako::ui::ReplaceDialog*>(&d);
+    if (dialog == nullptr) return false;
+    dialog->searchField()->setEditText(QString::fromUtf8("データ"));
+    dialog->replacementField()->setText(QString::fromUtf8("記録"));
+    return true;
+  });
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kReplaceString));
+  kibako::ui::ReplacePanel* panel = Editor()->findHost().replacePanel();
+  QVERIFY(panel != nullptr);
+  using Button = kibako::editor::ReplacePanelButton;
+  QCOMPARE(Editor()->view().SelectedText(), Cp932Literal("データ"));
+
+  // ｽｷｯﾌﾟ leaves the first, 置換 replaces the second, 全置換 the rest.
+  const int steps = Editor()->UndoCount();
+  QTest::mouseClick(panel->button(Button::Skip), Qt::LeftButton);
+  QTest::mouseClick(panel->button(Button::Replace), Qt::LeftButton);
+  QCOMPARE(Editor()->UndoCount(), steps + 1 + 1);  // the skip's move, the replacement
+  QTest::mouseClick(panel->button(Button::ReplaceAll), Qt::LeftButton);
+  const std::string after = Body();
+  QVERIFY(after.find(Cp932Literal("ひとつのデータ")) != std::string::npos);  // skipped
+  QCOMPARE(after.find(Cp932Literal("データ"), after.find(Cp932Literal("ひとつのデータ")) + 8), std::string::npos);
+  QCOMPARE(panel->textLabel()->text(), QString::fromUtf8(kibako::editor::kMsgStringNotFound.data()));
+  QVERIFY(!panel->button(Button::Replace)->isEnabled());
+
+  // Each replacement is undone on its own.
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kUndo));
+  const std::string oneBack = Body();
+  QVERIFY(oneBack != after);
+  QVERIFY(oneBack != before);
+  QTest::mouseClick(panel->button(Button::Close), Qt::LeftButton);
+  QTRY_VERIFY(Editor()->findHost().replacePanel() == nullptr);
+}
+
+void EditorTest::marksShowInTheMarkColoursAndTheListMovesTheCursor() {
+  const QColor plain = CellColour(4, 1);
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  QTest::keyClick(Editor(), Qt::Key_Down);  // line 4
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kToggleMark));
+  QCOMPARE(CellColour(4, 1), window_->palette().color(QPalette::Highlight));
+  QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
+
+  AnswerDialogs([](QDialog& d) {
+    auto* dialog = qobject_cast<kibako::ui::MarkListDialog*>(&d);
+    if (dialog == nullptr) return false;
+    return dialog->list()->count() == 1 && dialog->list()->item(0)->text().startsWith(QStringLiteral("00005 : "));
+  });
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kMarkList));
+  QCOMPARE(Cursor().line, 4);
+
+  // 検索マーク with an empty string clears every mark.
+  AnswerDialogs([](QDialog& d) {
+    auto* dialog = qobject_cast<kibako::ui::SearchMarkDialog*>(&d);
+    if (dialog == nullptr) return false;
+    dialog->searchField()->setEditText(QString());
+    return true;
+  });
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kMarkSearchedLines));
+  QCOMPARE(CellColour(4, 1), plain);
+}
+
+void EditorTest::outlineJumpGoesToTheChosenHeading() {
+  // Two headings typed at the top of the body: ●first and ◎second.
+  SendCommit(Editor(), QString::fromUtf8("●一\r◎二\r"));
+  QCOMPARE(Body().substr(0, 14), Cp932Literal("●一\r\n◎二\r\n"));
+  QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
+  AnswerDialogs([](QDialog& d) {
+    auto* dialog = qobject_cast<kibako::ui::OutlineJumpDialog*>(&d);
+    if (dialog == nullptr) return false;
+    if (dialog->list()->count() != 1) return false;  // rank 1: the top heading only
+    dialog->rankField()->setCurrentIndex(1);         // ランク2 lists the second one too
+    if (dialog->list()->count() != 2) return false;
+    dialog->list()->setCurrentRow(1);
+    return true;
+  });
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kOutlineJump));
+  QCOMPARE(Cursor(), (kibako::editor::TextPos{1, 0}));
+}
+
+void EditorTest::dictionaryReplaceOfTheEditedRecord() {
+  const QString dictionary = dir_.filePath(QStringLiteral("words.ADC"));
+  QFile file(dictionary);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(Cp932Literal("データ,記録\r\n木箱,紙箱\r\n")));
+  file.close();
+  prompt_.filePaths.push_back(dictionary.toStdString());
+  bool foundSetOffered = true;
+  AnswerDialogs([&](QDialog& d) {
+    auto* dialog = qobject_cast<kibako::ui::DictionaryOptionsDialog*>(&d);
+    if (dialog == nullptr) return false;
+    // Outside the found state only the edited record can be chosen.
+    foundSetOffered = dialog->foundSetButton()->isEnabled();
+    return dialog->editedButton()->isChecked();
+  });
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kDictionaryReplace));
+  QVERIFY(!foundSetOffered);
+  const std::string body = Body();
+  QCOMPARE(body.find(Cp932Literal("データ")), std::string::npos);
+  QCOMPARE(body.find(Cp932Literal("木箱")), std::string::npos);
+  QCOMPARE(body.substr(0, 4), Cp932Literal("紙箱"));
+  QVERIFY(window_->document().IsModified());
+
+  // A dictionary that cannot be read says so and changes nothing.
+  prompt_.filePaths.push_back(dir_.filePath(QStringLiteral("missing.ADC")).toStdString());
+  AnswerDialogs([](QDialog&) { return true; });
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kDictionaryReplace));
+  QCOMPARE(Body(), body);
+  QCOMPARE(prompt_.messages.back(), std::string(kibako::editor::kMsgFileNotFound));
+}
+
+void EditorTest::dateDialogKeepsAWrongEraYearOpen() {
+  kibako::editor::DateInsertDialogModel model({2026, 12, 12}, kibako::editor::DateSettings{});
+  kibako::ui::DateInsertDialog dialog(model, prompt_);
+  QVERIFY(!dialog.eraNameField()->isEnabled());
+  dialog.formatField()->setCurrentIndex(static_cast<int>(kibako::editor::DateFormat::Era));
+  QVERIFY(dialog.eraNameField()->isEnabled());
+  dialog.eraFirstYearField()->setText(QStringLiteral("x"));
+  dialog.setResult(QDialog::Rejected);
+  dialog.accept();
+  QCOMPARE(dialog.result(), static_cast<int>(QDialog::Rejected));
+  QCOMPARE(prompt_.messages.size(), size_t{1});
+  dialog.eraFirstYearField()->setText(QStringLiteral("2019"));
+  dialog.eraNameField()->setText(QString::fromUtf8("令和"));
+  dialog.accept();
+  QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+  QCOMPARE(model.Text(), Cp932Literal("令和8年12月12日"));
+}
+
+QTEST_MAIN(EditorTest)
+#include "editor_test.moc"
