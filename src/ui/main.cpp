@@ -1,25 +1,16 @@
 // The program kibako: one main window over the data file or text file named on the command line,
-// or an empty untitled window.
+// the data file of the last session, the file chosen in the start dialog, or an untitled window.
 #include <QStringList>
+#include <string>
+#include <vector>
 
-#include "app/key_bindings.h"
-#include "app/settings.h"
-#include "platform/profile_store.h"
 #include "ui/kibako_application.h"
-#include "ui/main_window.h"
+#include "ui/startup_sequence.h"
 
 int main(int argc, char** argv) {
   kibako::ui::KibakoApplication application(argc, argv);
-  kibako::platform::ProfileStore profile(kibako::app::kSettingsKey);
-  kibako::app::CUmeCmd bindings;
-  bindings.Load(profile);
-
-  kibako::ui::MainWindow window(profile, bindings);
-  window.show();
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() > 1 && !window.OpenStartupFile(args.at(1).toStdString())) {
-    // A window whose file failed to open at start-up closes at once; the reason was shown.
-    return 1;
-  }
-  return QApplication::exec();
+  std::vector<std::string> args;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments.at(i).toStdString());
+  return kibako::ui::RunProgram(args);
 }

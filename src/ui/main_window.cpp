@@ -1,4 +1,5 @@
-// The main window: document, editor widget, menus bound to command numbers, status bar, timers.
+// The main window: document, editor widget, menus and tool bar bound to command numbers, status
+// bar, timers.
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "app/command_table.h"
+#include "app/mru_list.h"
 #include "app/document_messages.h"
 #include "app/settings.h"
 #include "app/view_settings.h"
@@ -23,6 +25,8 @@
 #include "ui/command_router.h"
 #include "ui/editor_widget.h"
 #include "ui/features.h"
+#include "ui/frame_commands.h"
+#include "ui/frame_menus.h"
 #include "ui/qt_prompt.h"
 #include "ui/status_panes.h"
 #include "ui/ui_messages.h"
@@ -30,29 +34,6 @@
 namespace kibako::ui {
 
 namespace {
-
-// The menus until they are built from the command table: every item is a command number, run
-// through the executor like a key, so the table can replace this list as a whole.
-struct MenuItem {
-  int menu;           // 0: file, 1: record
-  const char* label;  // null: a separator
-  int commandId;
-};
-constexpr MenuItem kMenuItems[] = {
-    {0, kActionOpen, 411},  // 木箱ﾌｧｲﾙを開く
-    {0, kActionSave, app::cmd::kSaveData},
-    {0, kActionClose, app::cmd::kClose},
-    {0, nullptr, 0},
-    {0, kActionExit, 405},  // 木箱の情報を終了
-    {1, kActionPrevious, app::cmd::kPreviousData},
-    {1, kActionNext, app::cmd::kNextData},
-    {1, kActionFirst, app::cmd::kFirstData},
-    {1, kActionLast, app::cmd::kLastData},
-    {1, nullptr, 0},
-    {1, kActionNew, app::cmd::kNewData},
-};
-constexpr int kOpenDataFileCommand = 411;
-constexpr int kExitCommand = 405;
 
 constexpr int kPollIntervalMs = 5000;
 constexpr int kIdleIntervalMs = 1000;
@@ -83,7 +64,9 @@ MainWindow::MainWindow(platform::ProfileStore& profile, const app::CUmeCmd& bind
     prompt_ = prompt;
   }
   setWindowTitle(QString::fromUtf8(app::docmsg::kAppTitle));
-  doc_ = std::make_unique<app::CUmeDoc>(app::DocumentServices{*prompt_, profile_});
+  app::DocumentServices services{*prompt_, profile_};
+  services.addRecentFile = [this](const std::string& path) { app::AddRecentFile(profile_, path); };
+  doc_ = std::make_unique<app::CUmeDoc>(services);
   router_ = std::make_unique<CommandRouter>(*doc_, *prompt_, bindings);
 
   const app::ViewSettings settings = app::ReadViewSettings(profile_, SystemColorsOf(palette()));
@@ -92,16 +75,19 @@ MainWindow::MainWindow(platform::ProfileStore& profile, const app::CUmeCmd& bind
   setCentralWidget(editor_);
   connect(editor_, &EditorWidget::cursorMoved, this, &MainWindow::RefreshStatus);
   doc_->AddObserver(this);
-  RegisterFrameCommands();
+  InstallFrameCommands(*this);
   InstallFeatures(*this);
-  BuildMenus();
+  FrameMenus::Hooks hooks;
+  hooks.runCommand = [this](int id) { RunMenuCommand(id); };
+  hooks.isAllowed = [this](int id) { return router_->executor().IsAllowed(id); };
+  hooks.openRecent = [this](const std::string& path) { OpenRecentFile(*this, path); };
+  menus_ = new FrameMenus(*this, profile_, bindings, std::move(hooks));
 
   for (QLabel*& pane : panes_) {
     pane = new QLabel(this);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addPermanentWidget(pane);
   }
-  statusBar()->setVisible(ReadFlag(profile_, app::kCtrlBarStatusBar));
 
   pollTimer_ = new QTimer(this);
   connect(pollTimer_, &QTimer::timeout, this, [this] { doc_->PollSharedUse(); });
@@ -117,6 +103,9 @@ MainWindow::MainWindow(platform::ProfileStore& profile, const app::CUmeCmd& bind
 }
 
 MainWindow::~MainWindow() {
+  // Hidden first, so that the focus and activation events of hiding reach a whole window (with
+  // its menu bar and the features' filters) rather than the base class's remains.
+  hide();
   // The editor refers to the document, which goes before the widgets' own teardown.
   doc_->RemoveObserver(this);
   delete editor_;
@@ -124,69 +113,13 @@ MainWindow::~MainWindow() {
   if (ownPrompt_) ownPrompt_->SetParent(nullptr);
 }
 
-void MainWindow::RegisterFrameCommands() {
-  app::CommandHandlers& handlers = router_->executor().handlers();
-  handlers.Register(kOpenDataFileCommand, [this](const app::CommandCall&) {
-    OpenDataFileCommand();
-    return app::CommandOutcome::Done;
-  });
-  handlers.Register(kExitCommand, [this](const app::CommandCall&) {
-    // Ends this window; asking the program's other windows to end comes with their messages.
-    QTimer::singleShot(0, this, &QWidget::close);
-    return app::CommandOutcome::Done;
-  });
-}
-
-void MainWindow::BuildMenus() {
-  QMenu* menus[] = {menuBar()->addMenu(QString::fromUtf8(kMenuFile)),
-                    menuBar()->addMenu(QString::fromUtf8(kMenuRecord))};
-  for (const MenuItem& item : kMenuItems) {
-    QMenu* menu = menus[item.menu];
-    if (item.label == nullptr) {
-      menu->addSeparator();
-      continue;
-    }
-    QAction* action = menu->addAction(QString::fromUtf8(item.label));
-    const int id = item.commandId;
-    connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
-    actions_.emplace_back(id, action);
-  }
-  for (QMenu* menu : menus) {
-    // Greying follows the state check at the moment the menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [this] {
-      for (auto& [id, action] : actions_) action->setEnabled(router_->executor().IsAllowed(id));
-    });
-  }
-}
-
-QAction* MainWindow::ActionFor(int commandId) const {
-  for (const auto& [id, action] : actions_) {
-    if (id == commandId) return action;
-  }
-  return nullptr;
-}
+QAction* MainWindow::ActionFor(int commandId) const { return menus_->ActionFor(commandId); }
 
 void MainWindow::RunMenuCommand(int commandId) {
   router_->RunMenuCommand(commandId);
   if (editor_ != nullptr) editor_->CursorOrTextChanged();
   RefreshStatus();
-}
-
-void MainWindow::OpenDataFileCommand() {
-  platform::FilePathRequest request;
-  request.title = kOpenDataFileTitle;
-  request.filter = kOpenDataFileFilter;
-  request.defaultExtension = "KPM";
-  request.initialPath = ReadString(profile_, app::kKibakoFilePath);
-  const std::optional<std::string> path = prompt_->AskFilePath(request);
-  if (!path) return;
-  WriteString(profile_, app::kKibakoFilePath, platform::DirectoryOf(*path));
-  if (!doc_->IsOpen() && !doc_->IsModified()) {
-    OpenPath(*path);
-    return;
-  }
-  // One document per process: another file opens in a new process of the program.
-  QProcess::startDetached(QCoreApplication::applicationFilePath(), {QString::fromStdString(*path)});
+  menus_->RefreshStates();
 }
 
 bool MainWindow::OpenPath(const std::string& path) {
@@ -194,6 +127,7 @@ bool MainWindow::OpenPath(const std::string& path) {
   editor_->ResetView();
   doc_->UpdateTitle();
   RefreshStatus();
+  menus_->RefreshStates();
   return opened;
 }
 
@@ -213,6 +147,8 @@ void MainWindow::IdleStep() {
   doc_->UpdateTitle();
   doc_->AutoSaveCheck();
   RefreshStatus();
+  // The tool bar has no opening moment of its own: its buttons follow the state here.
+  menus_->RefreshStates();
 }
 
 void MainWindow::RefreshStatus() {
@@ -239,6 +175,7 @@ void MainWindow::OnCloseRequested() {
   editor_->ResetView();
   doc_->UpdateTitle();
   RefreshStatus();
+  menus_->RefreshStates();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

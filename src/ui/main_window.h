@@ -1,5 +1,5 @@
 // MainWindow: the program's one main window over one document: the title, the editor widget,
-// the status bar, the minimal menus, and the timers of shared use and automatic saving.
+// the status bar, the menus and tool bar, and the timers of shared use and automatic saving.
 #pragma once
 
 #include <QMainWindow>
@@ -20,6 +20,7 @@ namespace kibako::ui {
 
 class CommandRouter;
 class EditorWidget;
+class FrameMenus;
 class QtPrompt;
 
 class MainWindow : public QMainWindow, public app::DocumentObserver {
@@ -46,6 +47,8 @@ class MainWindow : public QMainWindow, public app::DocumentObserver {
   CommandRouter& router() { return *router_; }
   app::AppPrompt& prompt() { return *prompt_; }
   platform::ProfileStore& profile() { return profile_; }
+  // The menus and the tool bar.
+  FrameMenus& menus() { return *menus_; }
   // The menu action bound to a command number, or null.
   QAction* ActionFor(int commandId) const;
   QString PaneText(Pane pane) const;
@@ -63,10 +66,7 @@ class MainWindow : public QMainWindow, public app::DocumentObserver {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void BuildMenus();
-  void RegisterFrameCommands();
   void RunMenuCommand(int commandId);
-  void OpenDataFileCommand();
 
   platform::ProfileStore& profile_;
   std::unique_ptr<QtPrompt> ownPrompt_;
@@ -74,7 +74,7 @@ class MainWindow : public QMainWindow, public app::DocumentObserver {
   std::unique_ptr<app::CUmeDoc> doc_;
   std::unique_ptr<CommandRouter> router_;
   EditorWidget* editor_ = nullptr;
-  std::vector<std::pair<int, QAction*>> actions_;
+  FrameMenus* menus_ = nullptr;
   QLabel* panes_[kPaneCount] = {};
   QTimer* pollTimer_ = nullptr;
   QTimer* idleTimer_ = nullptr;
