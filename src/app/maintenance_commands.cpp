@@ -42,7 +42,7 @@ void ShowAgain(CUmeDoc& doc, uint16_t position) {
   doc.UpdateTitle();
 }
 
-bool Rebuild(CUmeDoc& doc, AppPrompt& prompt, const ProgressRunner& runner, std::string_view caption,
+bool Rebuild(CUmeDoc& doc, AppPrompt& prompt, const MaintenanceRunner& runner, std::string_view caption,
              const std::function<bool(storage::CKibFile&, platform::Progress&)>& operation) {
   if (!doc.IsDataFile() || doc.IsReferenceOnly()) return false;
   if (!doc.ConfirmLeave()) return false;
@@ -89,13 +89,13 @@ bool FileCheckCommand(CUmeDoc& doc, AppPrompt& prompt, const FileCheckDialog& di
   return completed;
 }
 
-bool RebuildIndexCommand(CUmeDoc& doc, AppPrompt& prompt, const ProgressRunner& runner) {
+bool RebuildIndexCommand(CUmeDoc& doc, AppPrompt& prompt, const MaintenanceRunner& runner) {
   return Rebuild(doc, prompt, runner, kRebuildIndexCaption, [](storage::CKibFile& file, platform::Progress& p) {
     return storage::RunRebuildIndexCommand(file, search::BuildRecordSignature, p);
   });
 }
 
-bool RebuildDataFileCommand(CUmeDoc& doc, AppPrompt& prompt, const ProgressRunner& runner) {
+bool RebuildDataFileCommand(CUmeDoc& doc, AppPrompt& prompt, const MaintenanceRunner& runner) {
   return Rebuild(doc, prompt, runner, kRebuildDataCaption, [](storage::CKibFile& file, platform::Progress& p) {
     return storage::RunRebuildDataFileCommand(file, p);
   });
@@ -125,7 +125,7 @@ bool AppendToOtherFileCommand(CUmeDoc& doc, AppPrompt& prompt, platform::Profile
 }
 
 std::optional<std::string> ConvertOldFormatCommand(AppPrompt& prompt, platform::ProfileStore& profile,
-                                                   const ProgressRunner& runner, platform::FileSystem& fs) {
+                                                   const MaintenanceRunner& runner, platform::FileSystem& fs) {
   const TextSetting folder = FolderSetting(kConvertOldSection);
   platform::FilePathRequest from;
   from.title = kConvertOldTitle;

@@ -23,8 +23,8 @@ inline constexpr std::string_view kConvertOldSection = "ConvertOld";
 // A long operation shown in a progress dialog with a stop button: the dialog is shown, `work`
 // runs with a progress whose Step shows the count and returns false once the user has pressed
 // stop, the dialog closes, and work's result is returned. `caption` names the operation.
-using ProgressWork = std::function<bool(platform::Progress& progress)>;
-using ProgressRunner = std::function<bool(std::string_view caption, const ProgressWork& work)>;
+using MaintenanceWork = std::function<bool(platform::Progress& progress)>;
+using MaintenanceRunner = std::function<bool(std::string_view caption, const MaintenanceWork& work)>;
 
 // The file check dialog: shown before the check, it runs `check` once (the counters change as the
 // check goes; each Step of the progress is the moment to show them and the way to stop), then
@@ -47,8 +47,8 @@ bool FileCheckCommand(CUmeDoc& doc, AppPrompt& prompt, const FileCheckDialog& di
 // with `runner`'s progress, closing and reopening the data file. Record numbers change, so the
 // found state ends and the record at the same position (or the last) is shown again, whether or
 // not the rebuild succeeded. When the data file could not be reopened, the window is emptied.
-bool RebuildIndexCommand(CUmeDoc& doc, AppPrompt& prompt, const ProgressRunner& runner);
-bool RebuildDataFileCommand(CUmeDoc& doc, AppPrompt& prompt, const ProgressRunner& runner);
+bool RebuildIndexCommand(CUmeDoc& doc, AppPrompt& prompt, const MaintenanceRunner& runner);
+bool RebuildDataFileCommand(CUmeDoc& doc, AppPrompt& prompt, const MaintenanceRunner& runner);
 
 // The test of whether another program instance has a data file open: its share file lists a user
 // in use (every instance that opens a data file holds a slot there).
@@ -67,13 +67,13 @@ bool AppendToOtherFileCommand(CUmeDoc& doc, AppPrompt& prompt, platform::Profile
 // `ConvertOld` / `FilePath`, refuses a new file that exists, and converts with `runner`'s
 // progress. Returns the new main file's path on success, nullopt otherwise (the reason shown).
 std::optional<std::string> ConvertOldFormatCommand(AppPrompt& prompt, platform::ProfileStore& profile,
-                                                   const ProgressRunner& runner,
+                                                   const MaintenanceRunner& runner,
                                                    platform::FileSystem& fs = platform::FileSystem::Default());
 
 // The dialogs the maintenance commands show, as the window provides them.
 struct MaintenanceDialogs {
   FileCheckDialog fileCheck;
-  ProgressRunner progress;
+  MaintenanceRunner progress;
 };
 
 // Registers 736 木箱ファイルチェック, 734 索引の再構築, 735 木箱ファイルの再構築 and

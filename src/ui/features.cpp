@@ -1,6 +1,7 @@
 // The list of the main window's features. Each feature's installer lives in its own file.
 #include "ui/features.h"
 
+#include "ui/dialogs_feature.h"
 #include "ui/instance_feature.h"
 #include "ui/main_window.h"
 
@@ -8,6 +9,7 @@ namespace kibako::ui {
 
 void InstallFeatures(MainWindow& window) {
   (void)window;
+  InstallDialogsFeature(window);
   InstallInstanceFeature(window);
 }
 

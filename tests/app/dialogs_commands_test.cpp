@@ -24,8 +24,8 @@ namespace {
 using platform::Answer;
 
 // A progress runner that runs the work at once, stopping it after `stopAfter` steps (-1: never).
-ProgressRunner Runner(int stopAfter = -1, std::vector<std::string>* captions = nullptr) {
-  return [stopAfter, captions](std::string_view caption, const ProgressWork& work) {
+MaintenanceRunner Runner(int stopAfter = -1, std::vector<std::string>* captions = nullptr) {
+  return [stopAfter, captions](std::string_view caption, const MaintenanceWork& work) {
     if (captions) captions->emplace_back(caption);
     class Counting final : public platform::Progress {
      public:
