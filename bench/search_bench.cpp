@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,9 +139,10 @@ void BenchSearch(benchmark::State& state, uint32_t method, bool strict, const st
   state.counters["found"] = found;
 }
 
-// Runs a program with the arguments (and LC_ALL=C), its output gathered; returns its exit status
-// or -1 when it could not be started.
-int RunTool(const std::vector<std::string>& args, std::string* output) {
+// Runs a program with the arguments (and LC_ALL=C), its output gathered, its processor time
+// (user and system) added to *cpuSeconds; returns its exit status or -1 when it could not be
+// started.
+int RunTool(const std::vector<std::string>& args, std::string* output, double* cpuSeconds) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -172,8 +174,11 @@ int RunTool(const std::vector<std::string>& args, std::string* output) {
   ::close(fds[0]);
   if (spawned != 0) return -1;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  *cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -198,15 +203,18 @@ void BenchTool(benchmark::State& state, Kind kind, const std::string& key) {
   }
   WarmPageCache(setup.recordsPath);
   std::string output;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     // Exit status 1 is "no line matched".
-    const int status = RunTool(args, &output);
+    const int status = RunTool(args, &output, &cpuSeconds);
     if (status != 0 && status != 1) {
       state.SkipWithError(("cannot run " + args[0]).c_str());
       return;
     }
   }
   state.counters["found"] = std::strtod(output.c_str(), nullptr);
+  // The child's processor time: the benchmark's own CPU column shows only this process's.
+  state.counters["cpu_ms"] = cpuSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 
 // The console table, then the side-by-side table with the goals.
@@ -227,14 +235,25 @@ class SideBySideReporter final : public benchmark::ConsoleReporter {
       if (slash == std::string::npos) continue;
       Cell& cell = cells_[name.substr(slash + 1)][name.substr(0, slash)];
       cell.ms = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3;
+      cell.cpuMs = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e3;
       const auto found = run.counters.find("found");
       if (found != run.counters.end()) cell.found = static_cast<long>(found->second.value);
+      const auto cpu = run.counters.find("cpu_ms");
+      if (cpu != run.counters.end()) cell.cpuMs = cpu->second.value;
     }
   }
 
-  // One line per query: times in ms, hit counts (records for ours, lines for rg and grep).
-  void PrintTable() const {
-    std::printf("\nSide by side (ms per search; hits: records found / lines counted by rg):\n");
+  // One line per query: times in ms, hit counts (records for ours, lines for rg and grep); the
+  // goals judged on those times. Once on the wall clock, once on processor time (a tool's own),
+  // which a machine busy with other work disturbs less.
+  void PrintTables() const {
+    PrintTable(false);
+    PrintTable(true);
+  }
+
+  void PrintTable(bool cpu) const {
+    std::printf("\n%s (ms per search; hits: records found / lines counted by rg):\n",
+                cpu ? "Processor time" : "Wall clock");
     std::printf("%-14s %7s %6s | %8s %8s %8s | %9s %8s %8s | %s\n", "query", "hits", "rg hits",
                 "strict", "rg", "grep", "signature", "fast", "normal", "goals");
     int strictMet = 0;
@@ -247,9 +266,10 @@ class SideBySideReporter final : public benchmark::ConsoleReporter {
         const auto it = row->second.find(kind);
         return it == row->second.end() ? nullptr : &it->second;
       };
+      auto time = [&](const Cell& c) { return cpu ? c.cpuMs : c.ms; };
       auto ms = [&](const char* kind) {
         const Cell* c = cell(kind);
-        return c == nullptr ? std::string("-") : Format("%.2f", c->ms);
+        return c == nullptr ? std::string("-") : Format("%.2f", time(*c));
       };
       auto hits = [&](const char* kind) {
         const Cell* c = cell(kind);
@@ -261,8 +281,8 @@ class SideBySideReporter final : public benchmark::ConsoleReporter {
       const Cell* signature = cell("signature");
       if (rg != nullptr && strict != nullptr && signature != nullptr) {
         ++compared;
-        const bool s = strict->ms <= rg->ms;
-        const bool g = signature->ms * kSignatureFactor <= rg->ms;
+        const bool s = time(*strict) <= time(*rg);
+        const bool g = time(*signature) * kSignatureFactor <= time(*rg);
         strictMet += s;
         signatureMet += g;
         goals = std::string("strict<=rg ") + (s ? "met" : "MISSED") + ", signature<=rg/10 " +
@@ -283,15 +303,17 @@ class SideBySideReporter final : public benchmark::ConsoleReporter {
                   ms("fast").c_str(), ms("normal").c_str(), goals.c_str());
     }
     if (compared > 0) {
-      std::printf("\nGoals over %d queries: strict full text no slower than rg: %d met; "
+      std::printf("Goals over %d queries (%s): strict full text no slower than rg: %d met; "
                   "signature-only at least %.0f times faster than rg: %d met.\n",
-                  compared, strictMet, kSignatureFactor, signatureMet);
+                  compared, cpu ? "processor time" : "wall clock", strictMet, kSignatureFactor,
+                  signatureMet);
     }
   }
 
  private:
   struct Cell {
     double ms = 0;
+    double cpuMs = 0;  // processor time (a tool's own, not this process's)
     long found = -1;
   };
 
@@ -429,7 +451,7 @@ int main(int argc, char** argv) {
 
   SideBySideReporter reporter(queryNames);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
+  reporter.PrintTables();
   std::fflush(stdout);
 
   setup.file.reset();

@@ -13,7 +13,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace kibako::platform {
@@ -26,7 +28,9 @@ FileStatus RandomFile::ReadExactAt(uint64_t offset, void* buffer, size_t n) {
   return s;
 }
 
-std::unique_ptr<MappedFile> RandomFile::MapForReading(uint64_t) { return nullptr; }
+std::unique_ptr<MappedFile> RandomFile::MapForReading(uint64_t, bool) { return nullptr; }
+std::shared_ptr<const MappedFile> RandomFile::Mapping(uint64_t, bool) { return nullptr; }
+void RandomFile::DropMapping() {}
 
 MappedFile::~MappedFile() {
   if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
@@ -64,16 +68,51 @@ void InstallSigbusHandler() {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = OnSigbus;
-    action.sa_flags = SA_SIGINFO;
+    // SIGBUS stays unblocked while the handler runs, so that the long jump out of it leaves the
+    // signal mask as it was and a guard needs no system call to save it.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGBUS, &action, &gPreviousSigbus);
   });
 }
 
+// The mappings shared by the open files of one file (device and inode), with the number of
+// those files: the last one to close drops the mapping.
+struct SharedMappingEntry {
+  int openFiles = 0;
+  std::shared_ptr<const MappedFile> mapping;
+};
+using FileKey = std::pair<dev_t, ino_t>;
+
+std::mutex& SharedMappingsMutex() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+std::map<FileKey, SharedMappingEntry>& SharedMappings() {
+  static auto* mappings = new std::map<FileKey, SharedMappingEntry>;
+  return *mappings;
+}
+
 class PosixFile final : public RandomFile {
  public:
-  PosixFile(std::string path, int fd) : RandomFile(std::move(path)), fd_(fd) {}
-  ~PosixFile() override { ::close(fd_); }
+  PosixFile(std::string path, int fd, const struct stat& st)
+      : RandomFile(std::move(path)), fd_(fd), key_(st.st_dev, st.st_ino), keyed_(st.st_ino != 0) {
+    if (!keyed_) return;  // not known which file this is: never shares a mapping
+    std::lock_guard<std::mutex> lock(SharedMappingsMutex());
+    ++SharedMappings()[key_].openFiles;
+  }
+  ~PosixFile() override {
+    std::shared_ptr<const MappedFile> last;  // unmapped after the lock is released
+    if (keyed_) {
+      std::lock_guard<std::mutex> lock(SharedMappingsMutex());
+      auto it = SharedMappings().find(key_);
+      if (it != SharedMappings().end() && --it->second.openFiles <= 0) {
+        last = std::move(it->second.mapping);
+        SharedMappings().erase(it);
+      }
+    }
+    ::close(fd_);
+  }
 
   FileStatus ReadAt(uint64_t offset, void* buffer, size_t n, size_t* got) override {
     auto* p = static_cast<char*>(buffer);
@@ -147,17 +186,44 @@ class PosixFile final : public RandomFile {
     return fl.l_type != F_UNLCK;
   }
 
-  std::unique_ptr<MappedFile> MapForReading(uint64_t length) override {
+  std::unique_ptr<MappedFile> MapForReading(uint64_t length, bool populate) override {
     if (length == 0 || length > SIZE_MAX) return nullptr;
     uint64_t size = 0;
     if (!Size(&size) || length > size) return nullptr;
-    // Populated at once: a scan touches every page anyway, and one call is cheaper than a
-    // fault per page.
-    void* p = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED | MAP_POPULATE,
-                     fd_, 0);
+    // Populating maps every page in one call, cheaper than a fault per page for a caller that
+    // reads them all.
+    const int flags = MAP_SHARED | (populate ? MAP_POPULATE : 0);
+    void* p = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, flags, fd_, 0);
     if (p == MAP_FAILED) return nullptr;
     InstallSigbusHandler();
     return std::make_unique<MappedFile>(static_cast<const uint8_t*>(p), length);
+  }
+
+  std::shared_ptr<const MappedFile> Mapping(uint64_t wanted, bool populate) override {
+    // A 32-bit address space has no room to spare.
+    if (sizeof(void*) < 8 || !keyed_) return nullptr;
+    std::shared_ptr<const MappedFile> old;  // unmapped after the lock is released
+    std::lock_guard<std::mutex> lock(SharedMappingsMutex());
+    SharedMappingEntry& entry = SharedMappings()[key_];
+    if (entry.openFiles <= 0) entry.openFiles = 1;  // cannot happen: this file is open
+    if (entry.mapping && wanted <= entry.mapping->size()) return entry.mapping;
+    uint64_t size = 0;
+    if (!Size(&size)) return entry.mapping;
+    const uint64_t mapped = entry.mapping ? entry.mapping->size() : 0;
+    if (size > mapped && (mapped == 0 || size - mapped >= kRemapGrowth)) {
+      if (std::unique_ptr<MappedFile> fresh = MapForReading(size, populate)) {
+        old = std::move(entry.mapping);
+        entry.mapping = std::move(fresh);
+      }
+    }
+    return entry.mapping;
+  }
+
+  void DropMapping() override {
+    std::shared_ptr<const MappedFile> old;
+    std::lock_guard<std::mutex> lock(SharedMappingsMutex());
+    auto it = SharedMappings().find(key_);
+    if (it != SharedMappings().end()) old = std::move(it->second.mapping);
   }
 
  private:
@@ -173,6 +239,8 @@ class PosixFile final : public RandomFile {
   }
 
   int fd_;
+  FileKey key_;
+  bool keyed_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -195,13 +263,14 @@ class PosixFileSystem final : public FileSystem {
       return nullptr;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) std::memset(&st, 0, sizeof st);
+    if (S_ISDIR(st.st_mode)) {
       ::close(fd);
       if (status) *status = FileStatus::FromErrno(EISDIR, path);
       return nullptr;
     }
     if (status) *status = {};
-    return std::make_unique<PosixFile>(path, fd);
+    return std::make_unique<PosixFile>(path, fd, st);
   }
 
   bool Exists(const std::string& path) override {
@@ -262,7 +331,7 @@ class PosixFileSystem final : public FileSystem {
 bool RunGuardingMappedReads(void (*fn)(void*), void* context) {
   sigjmp_buf guard;
   sigjmp_buf* const outer = tMappedReadGuard;
-  if (sigsetjmp(guard, 1) != 0) {
+  if (sigsetjmp(guard, 0) != 0) {
     tMappedReadGuard = outer;
     return false;
   }

@@ -75,9 +75,20 @@ class RandomFile {
   // True when any byte of the range is locked through another open file.
   virtual bool IsRangeLockedElsewhere(uint64_t offset, uint64_t length) = 0;
 
-  // Maps the first `length` bytes for reading (length at most the file's size, and nonzero).
-  // Null when this file cannot be mapped: the caller reads instead.
-  virtual std::unique_ptr<MappedFile> MapForReading(uint64_t length);
+  // Maps the first `length` bytes for reading (length at most the file's size, and nonzero);
+  // `populate` maps every page at once, for a caller that reads them all. Null when this file
+  // cannot be mapped: the caller reads instead.
+  virtual std::unique_ptr<MappedFile> MapForReading(uint64_t length, bool populate = false);
+
+  // The mapping of this file for reading that every open file of this process on the same file
+  // shares, kept while any of them is open, so that repeated scans find it ready. It is made at
+  // the first call, and made again when `wanted` bytes lie past its end and the file has grown
+  // by kRemapGrowth or more past it; so it may end before `wanted` (read the rest), and it is
+  // null when the file cannot be mapped. Read it only inside GuardMappedReads; when the guard
+  // reports the file cut short, DropMapping makes the next call map the file anew.
+  virtual std::shared_ptr<const MappedFile> Mapping(uint64_t wanted, bool populate = false);
+  virtual void DropMapping();
+  static constexpr uint64_t kRemapGrowth = uint64_t{1} << 20;
 
  protected:
   explicit RandomFile(std::string path) : path_(std::move(path)) {}

@@ -3,6 +3,8 @@
 #include "search/data_search.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "search/data_search_messages.h"
 #include "search/search_keys.h"
 #include "search/search_pattern.h"
+#include "search/text_signature_builder.h"
 #include "storage/index_entry_layout.h"
 #include "storage/main_file_format.h"
 #include "storage/record_stream.h"
@@ -85,32 +88,23 @@ class ChainReader {
  public:
   ChainReader(storage::CKibFile& file, int binarySearch) : kib_(file), binarySearch_(binarySearch) {}
 
-  // Appends the record's stream to *out (cleared first): the header, and the body as the
-  // binary option allows. A text body's block part ends at a NUL. False after a reported failure.
-  bool Read(uint32_t firstBlock, std::string* out) {
+  // Reads the record's stream into *out (cleared first): the header, and the body as the binary
+  // option allows; a text body's block part ends at a NUL. After each block's part is appended,
+  // piece(*out, size before it) is called; false from it ends the reading early (a success).
+  // False after a reported failure.
+  template <typename Piece>
+  bool Read(uint32_t firstBlock, std::string* out, Piece piece) {
     out->clear();
-    if (!file_ && !OpenFile()) return false;
-    if (firstBlock == 0 || firstBlock >= blockCount_) {
-      kib_.prompt().Message(platform::MessageKind::Warning,
-                             platform::Printf(storage::msg::kBadFirstBlock, path_.c_str(), firstBlock));
-      return false;
-    }
+    if (!Start(firstBlock)) return false;
     storage::ChainWalker walker(firstBlock, blockCount_);
     bool first = true;
     bool inBody = false;
     bool textRecord = true;
     bool headerOnly = false;
     while (walker.pending() != 0) {
-      const uint8_t* raw = BlockAt(walker.pending());
-      if (raw == nullptr) return false;
       storage::Block block;
-      block.flags = storage::LoadU16(raw + storage::kBlockFlagsOffset);
-      block.next = storage::LoadU32(raw + storage::kBlockNextOffset);
-      block.used = storage::LoadU16(raw + storage::kBlockUsedOffset);
-      if (walker.Accept(block) == storage::ChainWalker::Result::Error) {
-        kib_.mainFile().ReportChainDamage(walker.damagedBlock());
-        return false;
-      }
+      const uint8_t* raw = NextBlock(walker, &block);
+      if (raw == nullptr) return false;
       if (first) {
         first = false;
         textRecord = (block.flags & storage::kFlagText) != 0;
@@ -118,17 +112,22 @@ class ChainReader {
         // Cipher bytes would only give chance hits; binary content is searched when asked.
         headerOnly = !textRecord && (encrypted || binarySearch_ == kBinaryNotSearched);
       }
+      const size_t before = out->size();
       const char* p = reinterpret_cast<const char*>(raw + storage::kBlockDataOffset);
       size_t n = block.used;
       if (!inBody) {
         const void* end = std::memchr(p, storage::kCodeEndOfHeader, n);
         if (end == nullptr) {
           out->append(p, n);
+          if (!piece(*out, before)) return true;
           continue;
         }
         const size_t head = static_cast<const char*>(end) - p + 1;
         out->append(p, head);
-        if (headerOnly) return true;
+        if (headerOnly) {
+          piece(*out, before);
+          return true;
+        }
         p += head;
         n -= head;
         inBody = true;
@@ -138,11 +137,56 @@ class ChainReader {
         if (nul != nullptr) n = static_cast<const char*>(nul) - p;
       }
       out->append(p, n);
+      if (!piece(*out, before)) return true;
     }
     return true;
   }
 
+  // Parses the record's header (and its flags) into *record, reading no further than the end
+  // of the header. False after a failure (shown, except for a chain that ends within the header).
+  bool ReadHeader(uint32_t firstBlock, storage::DataRecord* record) {
+    if (!Start(firstBlock)) return false;
+    storage::HeaderParser parser(record);
+    storage::ChainWalker walker(firstBlock, blockCount_);
+    bool first = true;
+    while (walker.pending() != 0 && !parser.done()) {
+      storage::Block block;
+      const uint8_t* raw = NextBlock(walker, &block);
+      if (raw == nullptr) return false;
+      if (first) {
+        record->flags = block.flags;
+        first = false;
+      }
+      parser.Feed(raw + storage::kBlockDataOffset, block.used);
+    }
+    return parser.done();
+  }
+
  private:
+  bool Start(uint32_t firstBlock) {
+    if (!file_ && !OpenFile()) return false;
+    if (firstBlock == 0 || firstBlock >= blockCount_) {
+      kib_.prompt().Message(platform::MessageKind::Warning,
+                             platform::Printf(storage::msg::kBadFirstBlock, path_.c_str(), firstBlock));
+      return false;
+    }
+    return true;
+  }
+
+  // The walker's next block, checked as the engine checks a link; null after a reported failure.
+  const uint8_t* NextBlock(storage::ChainWalker& walker, storage::Block* block) {
+    const uint8_t* raw = BlockAt(walker.pending());
+    if (raw == nullptr) return nullptr;
+    block->flags = storage::LoadU16(raw + storage::kBlockFlagsOffset);
+    block->next = storage::LoadU32(raw + storage::kBlockNextOffset);
+    block->used = storage::LoadU16(raw + storage::kBlockUsedOffset);
+    if (walker.Accept(*block) == storage::ChainWalker::Result::Error) {
+      kib_.mainFile().ReportChainDamage(walker.damagedBlock());
+      return nullptr;
+    }
+    return raw;
+  }
+
   bool OpenFile() {
     path_ = kib_.mainFile().path();
     platform::FileStatus status;
@@ -159,12 +203,25 @@ class ChainReader {
       return false;
     }
     blockCount_ = static_cast<uint32_t>(std::min<uint64_t>(size / storage::kBlockSize, UINT32_MAX));
+    // Kept between searches while the data file is open (the engine holds the same file open).
+    if (blockCount_ != 0) mapping_ = file_->Mapping(uint64_t{blockCount_} * storage::kBlockSize);
     return true;
   }
 
   const uint8_t* BlockAt(uint32_t n) {
     if (n >= first_ && n < first_ + count_)
       return window_.data() + size_t{n - first_} * storage::kBlockSize;
+    // Where the main file is mapped the block is copied out of the mapping: no system call.
+    if (mapping_ && uint64_t{n + 1} * storage::kBlockSize <= mapping_->size()) {
+      const uint8_t* from = mapping_->data() + uint64_t{n} * storage::kBlockSize;
+      uint8_t* to = block_.data();
+      auto copy = [from, to] { std::memcpy(to, from, storage::kBlockSize); };
+      if (platform::GuardMappedReads(copy)) return to;
+      mapping_.reset();
+      file_->DropMapping();
+      platform::FileErrorReport(kib_.prompt(), platform::FileErrorCause::EndOfFile, path_);
+      return nullptr;
+    }
     // A record right after the window continues a run of candidates: read far ahead. A jump
     // means the records between were rejected, and the next candidate may be far again.
     const uint32_t ahead = count_ != 0 && n == first_ + count_ ? kBlockWindow : kBlockJumpWindow;
@@ -186,6 +243,8 @@ class ChainReader {
   storage::CKibFile& kib_;
   int binarySearch_;
   std::unique_ptr<platform::RandomFile> file_;
+  std::shared_ptr<const platform::MappedFile> mapping_;
+  std::array<uint8_t, storage::kBlockSize> block_;
   std::string path_;
   uint32_t blockCount_ = 0;
   std::vector<uint8_t> window_;
@@ -195,7 +254,54 @@ class ChainReader {
 
 enum class Verdict { Miss, Hit, Failure };
 
-// One record tested against the prepared condition.
+// What a record's index entry alone says of it.
+enum class Stage : uint8_t {
+  Miss,     // fails without reading the record
+  Hit,      // found on the signature alone
+  Read,     // the record decides
+  Unknown,  // the entry is not in view: read it on its own
+};
+
+// A record's entry as the scan needs it, taken from the index file in batches.
+struct EntryFacts {
+  Stage stage = Stage::Unknown;
+  bool signatureKnown = false;  // full text: the signature holds bits, so passes counts
+  uint16_t passes = 0;          // full text: bit i set when key i's features are all in the signature
+  uint32_t firstBlock = 0;
+};
+static_assert(kMaxKeys <= 16);
+
+// A match may start only where a character starts: the lead-range bytes right before it must
+// pair up, since the byte before such a run always ends a character.
+bool StartsAtCharacter(const char* begin, const char* pos) {
+  size_t run = 0;
+  while (pos > begin && platform::IsLeadByte(pos[-1])) {
+    --pos;
+    ++run;
+  }
+  return run % 2 == 0;
+}
+
+// Whether the key occurs in text[from, size) at a character start, the characters being counted
+// from text[0].
+bool ContainsKeyFrom(std::string_view text, size_t from, std::string_view key) {
+  if (key.empty()) return true;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const char* at = begin + std::min(from, text.size());
+  while (static_cast<size_t>(end - at) >= key.size()) {
+    const void* hit = memmem(at, end - at, key.data(), key.size());
+    if (hit == nullptr) return false;
+    const char* found = static_cast<const char*>(hit);
+    if (StartsAtCharacter(begin, found)) return true;
+    at = found + 1;
+  }
+  return false;
+}
+
+// One record tested against the prepared condition. The entries of a batch of records are first
+// judged together (Judge), straight from the index file's mapping where there is one; Finish then
+// decides each record in order, reading the record only when its entry leaves it open.
 class RecordTester {
  public:
   RecordTester(storage::CKibFile& file, const SearchCondition& c, const SearchOptions& options)
@@ -206,15 +312,58 @@ class RecordTester {
     registrantPrefix_ = platform::Cp932Literal("<登録者");
     createdPrefix_ = platform::Cp932Literal("<作成");
     updatedPrefix_ = platform::Cp932Literal("<更新");
+    OrderFeatures();
   }
 
-  Verdict Test(uint16_t number) {
-    const uint8_t* entry = entries_.Get(number);
-    if (entry == nullptr) return Verdict::Failure;
+  // Judges the entries of `numbers` (skip[k] set: not needed) into facts[k]: by the index file's
+  // view of them when they are consecutive record numbers of the file, else one by one later.
+  // False after a failure that has been shown.
+  bool Judge(const uint16_t* numbers, const uint8_t* skip, uint32_t n, bool consecutive,
+             EntryFacts* facts) {
+    for (uint32_t k = 0; k < n; ++k) facts[k] = EntryFacts{};
+    if (!consecutive || n == 0 || numbers[0] == 0 || numbers[0] + n - 1u > file_.Count()) return true;
+    storage::CKibIndexFile& index = file_.indexFile();
+    const uint8_t* view = nullptr;
+    bool mapped = false;
+    if (!index.ViewEntries(numbers[0], n, &viewBuffer_, &view, &mapped)) return false;
+    // The entries are far larger than what is read of each, so the lines read are fetched a few
+    // entries ahead: the signature's start and the first feature tested.
+    const uint32_t probe = ProbeOffset();
+    auto judge = [&] {
+      constexpr uint32_t kAhead = 8;
+      for (uint32_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+          const uint8_t* ahead = view + size_t{k + kAhead} * kEntrySize;
+          __builtin_prefetch(ahead + storage::kEntryFirstBlockOffset);
+          __builtin_prefetch(ahead + probe);
+        }
+        if (!skip[k]) JudgeEntry(view + size_t{k} * kEntrySize, &facts[k]);
+      }
+    };
+    if (!mapped) {
+      judge();
+      return true;
+    }
+    if (platform::GuardMappedReads(judge)) return true;
+    index.MappedReadFailed();
+    return false;
+  }
+
+  Verdict Finish(uint16_t number, EntryFacts facts) {
+    if (facts.stage == Stage::Unknown) {
+      const uint8_t* entry = entries_.Get(number);
+      if (entry == nullptr) return Verdict::Failure;
+      JudgeEntry(entry, &facts);
+    }
+    switch (facts.stage) {
+      case Stage::Miss: return Verdict::Miss;
+      case Stage::Hit: return Verdict::Hit;
+      default: break;
+    }
     switch (c_.Method()) {
-      case kMethodFast: return TestFast(entry);
-      case kMethodNormal: return TestNormal(entry);
-      default: return TestFullText(entry);
+      case kMethodFast: return ReadFast(facts);
+      case kMethodNormal: return ReadNormal(facts);
+      default: return ReadFullText(facts);
     }
   }
 
@@ -237,23 +386,52 @@ class RecordTester {
     return false;
   }
 
-  static uint32_t FirstBlockOf(const uint8_t* entry) {
-    return storage::LoadU32(entry + storage::kEntryFirstBlockOffset);
+  // The features of each key in the order they are tested: pairs of characters first, since a
+  // pair is set in far fewer signatures than a character and so rejects a record sooner.
+  void OrderFeatures() {
+    for (int i = 0; i < c_.keyCount; ++i) {
+      const uint16_t n = c_.keyFeatureCount[i];
+      std::vector<uint16_t> pairs;
+      const std::string folded = FoldText(c_.keys[i]);
+      for (size_t pos = 0; pos < folded.size();) {
+        const size_t len = platform::CharLengthAt(folded, pos);
+        const size_t next = pos + len;
+        if (next < folded.size()) {
+          const size_t nextLen = platform::CharLengthAt(folded, next);
+          pairs.push_back(static_cast<uint16_t>(FeatureHash(std::string_view(folded).substr(pos, len + nextLen))));
+        }
+        pos = next;
+      }
+      auto& order = features_[i];
+      order.assign(c_.keyFeatures[i].begin(), c_.keyFeatures[i].begin() + n);
+      std::stable_partition(order.begin(), order.end(), [&](uint16_t bit) {
+        return std::find(pairs.begin(), pairs.end(), bit) != pairs.end();
+      });
+    }
   }
 
-  bool ReadHeader(const uint8_t* entry) {
-    record_ = storage::DataRecord{};
-    return file_.mainFile().ParseHeader(FirstBlockOf(entry), &record_);
+  // Where in an entry the first feature tested lies (the first block's place when none is).
+  uint32_t ProbeOffset() const {
+    if (c_.Method() == kMethodFullText && !c_.patternMode) {
+      for (int i = 0; i < c_.keyCount; ++i)
+        if (!features_[i].empty()) return storage::kEntrySignatureOffset + features_[i][0] / 8u;
+    }
+    return storage::kEntryFirstBlockOffset;
   }
 
-  int KeywordCount() const {
-    int n = 0;
-    const int limit = std::clamp<int>(record_.keywordCount, 0, storage::kKeywordSlots);
-    while (n < limit && !record_.keywords[n].empty()) ++n;
-    return n;
+  // Reads only the entry's bytes (no allocation: it may run on mapped bytes under a guard).
+  void JudgeEntry(const uint8_t* entry, EntryFacts* facts) const {
+    facts->firstBlock = storage::LoadU32(entry + storage::kEntryFirstBlockOffset);
+    facts->stage = Stage::Read;
+    switch (c_.Method()) {
+      case kMethodFast: JudgeFast(entry, facts); break;
+      case kMethodNormal: break;
+      default: JudgeFullText(entry, facts); break;
+    }
   }
 
-  Verdict TestFast(const uint8_t* entry) {
+  // Every priority key's hash and enough ordinary keys' hashes among the entry's hashes.
+  void JudgeFast(const uint8_t* entry, EntryFacts* facts) const {
     uint16_t hashes[storage::kKeywordSlots];
     int hashCount = 0;
     while (hashCount < storage::kKeywordSlots) {
@@ -266,15 +444,71 @@ class RecordTester {
         if (hashes[j] == c_.keyHash[key]) return true;
       return false;
     };
-    for (int i = 0; i < c_.countPriority; ++i)
-      if (!hashPresent(i)) return Verdict::Miss;
+    for (int i = 0; i < c_.countPriority; ++i) {
+      if (!hashPresent(i)) {
+        facts->stage = Stage::Miss;
+        return;
+      }
+    }
     if (c_.countOrdinary > 0) {
       int present = 0;
       for (int i = c_.countPriority + c_.countNegative; i < c_.keyCount; ++i)
         if (hashPresent(i)) ++present;
-      if (present < c_.requiredMatches) return Verdict::Miss;
+      if (present < c_.requiredMatches) facts->stage = Stage::Miss;
     }
-    if (!ReadHeader(entry)) return Verdict::Failure;
+  }
+
+  // A record without any signature bit (binary, encrypted, or written without a signature)
+  // tells nothing about its text, so it is read instead of being rejected or accepted blindly.
+  void JudgeFullText(const uint8_t* entry, EntryFacts* facts) const {
+    if (c_.patternMode) return;
+    const uint8_t* signature = entry + storage::kEntrySignatureOffset;
+    uint16_t passes = 0;
+    for (int i = 0; i < c_.keyCount; ++i) {
+      bool all = true;
+      for (uint16_t bit : features_[i]) {
+        if ((signature[bit >> 3] >> (bit & 7) & 1) == 0) {
+          all = false;
+          break;
+        }
+      }
+      if (all) passes |= static_cast<uint16_t>(1u << i);
+    }
+    // A key whose features are all set proves the signature holds bits (a key has at least one).
+    const bool known = passes != 0 || !IsZero(signature);
+    if (!known) return;
+    facts->signatureKnown = true;
+    facts->passes = passes;
+    for (int i = 0; i < c_.countPriority; ++i) {
+      if ((passes >> i & 1) == 0) {
+        facts->stage = Stage::Miss;
+        return;
+      }
+    }
+    int passing = 0;
+    for (int i = c_.countPriority + c_.countNegative; i < c_.keyCount; ++i)
+      if (passes >> i & 1) ++passing;
+    if (passing < c_.requiredMatches) {
+      facts->stage = Stage::Miss;
+      return;
+    }
+    if (c_.strict == 0 && c_.countNegative == 0) facts->stage = Stage::Hit;
+  }
+
+  bool ReadHeader(const EntryFacts& facts) {
+    record_ = storage::DataRecord{};
+    return chains_.ReadHeader(facts.firstBlock, &record_);
+  }
+
+  int KeywordCount() const {
+    int n = 0;
+    const int limit = std::clamp<int>(record_.keywordCount, 0, storage::kKeywordSlots);
+    while (n < limit && !record_.keywords[n].empty()) ++n;
+    return n;
+  }
+
+  Verdict ReadFast(const EntryFacts& facts) {
+    if (!ReadHeader(facts)) return Verdict::Failure;
     const int keywords = KeywordCount();
     const bool hit = Combine([&](int i) {
       const std::string& key = c_.keys[i];
@@ -315,8 +549,8 @@ class RecordTester {
     return true;
   }
 
-  Verdict TestNormal(const uint8_t* entry) {
-    if (!ReadHeader(entry)) return Verdict::Failure;
+  Verdict ReadNormal(const EntryFacts& facts) {
+    if (!ReadHeader(facts)) return Verdict::Failure;
     const int keywords = KeywordCount();
     if (c_.foldCase) {
       UpperCaseCp932(record_.title);
@@ -341,44 +575,67 @@ class RecordTester {
     return hit ? Verdict::Hit : Verdict::Miss;
   }
 
-  Verdict TestFullText(const uint8_t* entry) {
-    const uint8_t* signature = entry + storage::kEntrySignatureOffset;
-    // A record without any signature bit (binary, encrypted, or written without a signature)
-    // tells nothing about its text, so it is read instead of being rejected or accepted blindly.
-    const bool signatureKnown = !c_.patternMode && !IsZero(signature);
-    bool passes[kMaxKeys];
-    if (signatureKnown) {
-      for (int i = 0; i < c_.keyCount; ++i) {
-        passes[i] = true;
-        for (uint16_t f = 0; f < c_.keyFeatureCount[i]; ++f) {
-          const uint16_t bit = c_.keyFeatures[i][f];
-          if ((signature[bit >> 3] >> (bit & 7) & 1) == 0) {
-            passes[i] = false;
-            break;
-          }
+  Verdict ReadFullText(const EntryFacts& facts) {
+    auto open = [&](int i) { return !facts.signatureKnown || (facts.passes >> i & 1) != 0; };
+    if (c_.patternMode) {
+      if (!chains_.Read(facts.firstBlock, &data_, [](std::string&, size_t) { return true; }))
+        return Verdict::Failure;
+      if (c_.foldCase) UpperCaseCp932(data_);
+      const bool hit = Combine([&](int i) { return open(i) && patterns_[i]->MatchesIn(data_); });
+      return hit ? Verdict::Hit : Verdict::Miss;
+    }
+    // The keys are looked for in each piece of the record as it arrives (with the few bytes
+    // before it that a match may begin in); reading stops once the verdict cannot change.
+    uint16_t found = 0;
+    uint16_t pending = 0;
+    for (int i = 0; i < c_.keyCount; ++i)
+      if (open(i)) pending |= static_cast<uint16_t>(1u << i);
+    const int p = c_.countPriority;
+    const int negativeEnd = p + c_.countNegative;
+    const uint16_t priorityMask = static_cast<uint16_t>((1u << p) - 1);
+    const uint16_t negativeMask = static_cast<uint16_t>(((1u << negativeEnd) - 1) & ~priorityMask);
+    const uint16_t ordinaryMask =
+        static_cast<uint16_t>(((1u << c_.keyCount) - 1) & ~(priorityMask | negativeMask));
+    size_t folded = 0;
+    auto onPiece = [&](std::string& data, size_t from) {
+      if (c_.foldCase) {
+        // Folding goes on from where it stopped: past a lead byte's trail byte, maybe.
+        if (folded < data.size()) {
+          UpperCaseCp932(data.data() + folded, data.size() - folded);
+          folded = data.size();
+          // A lead byte at the very end owns the first byte of the next piece.
+          size_t run = 0;
+          for (size_t q = data.size(); q > 0 && platform::IsLeadByte(data[q - 1]); --q) ++run;
+          if (run % 2 == 1) ++folded;
         }
       }
-      for (int i = 0; i < c_.countPriority; ++i)
-        if (!passes[i]) return Verdict::Miss;
-      int passing = 0;
-      for (int i = c_.countPriority + c_.countNegative; i < c_.keyCount; ++i)
-        if (passes[i]) ++passing;
-      if (passing < c_.requiredMatches) return Verdict::Miss;
-      if (c_.strict == 0 && c_.countNegative == 0) return Verdict::Hit;
-    }
-    if (!chains_.Read(FirstBlockOf(entry), &data_)) return Verdict::Failure;
-    if (c_.foldCase) UpperCaseCp932(data_);
-    const bool hit = Combine([&](int i) {
-      if (signatureKnown && !passes[i]) return false;
-      if (c_.patternMode) return patterns_[i]->MatchesIn(data_);
-      return ContainsKey(data_, c_.keys[i]);
-    });
+      for (int i = 0; i < c_.keyCount; ++i) {
+        if ((pending >> i & 1) == 0) continue;
+        const std::string& key = c_.keys[i];
+        const size_t back = key.empty() ? 0 : key.size() - 1;
+        if (ContainsKeyFrom(data, from > back ? from - back : 0, key)) {
+          found |= static_cast<uint16_t>(1u << i);
+          pending &= static_cast<uint16_t>(~(1u << i));
+        }
+      }
+      if ((found & negativeMask) != 0) return false;  // a negative key: the record fails
+      if (c_.countNegative != 0) return true;         // its absence needs the whole record
+      if ((found & priorityMask) != priorityMask) return true;
+      return std::popcount(static_cast<unsigned>(found & ordinaryMask)) < c_.requiredMatches;
+    };
+    if (!chains_.Read(facts.firstBlock, &data_, onPiece)) return Verdict::Failure;
+    const bool hit = Combine([&](int i) { return (found >> i & 1) != 0; });
     return hit ? Verdict::Hit : Verdict::Miss;
   }
 
   static bool IsZero(const uint8_t* bytes) {
-    for (uint32_t i = 0; i < storage::TextSignature::kBytes; ++i)
-      if (bytes[i] != 0) return false;
+    // Eight bytes at a time: almost every signature of a text has a bit among its first 64.
+    static_assert(storage::TextSignature::kBytes % 8 == 0);
+    for (uint32_t i = 0; i < storage::TextSignature::kBytes; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if (word != 0) return false;
+    }
     return true;
   }
 
@@ -387,6 +644,8 @@ class RecordTester {
   EntryReader entries_;
   ChainReader chains_;
   std::vector<std::unique_ptr<SearchPattern>> patterns_;
+  std::array<std::vector<uint16_t>, kMaxKeys> features_;
+  std::vector<uint8_t> viewBuffer_;
   storage::DataRecord record_;
   std::string data_;
   std::string registrantPrefix_;
@@ -394,33 +653,9 @@ class RecordTester {
   std::string updatedPrefix_;
 };
 
-// A match may start only where a character starts: the lead-range bytes right before it must
-// pair up, since the byte before such a run always ends a character.
-bool StartsAtCharacter(const char* begin, const char* pos) {
-  size_t run = 0;
-  while (pos > begin && platform::IsLeadByte(pos[-1])) {
-    --pos;
-    ++run;
-  }
-  return run % 2 == 0;
-}
-
 }  // namespace
 
-bool ContainsKey(std::string_view text, std::string_view key) {
-  if (key.empty()) return true;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const char* from = begin;
-  while (static_cast<size_t>(end - from) >= key.size()) {
-    const void* hit = memmem(from, end - from, key.data(), key.size());
-    if (hit == nullptr) return false;
-    const char* at = static_cast<const char*>(hit);
-    if (StartsAtCharacter(begin, at)) return true;
-    from = at + 1;
-  }
-  return false;
-}
+bool ContainsKey(std::string_view text, std::string_view key) { return ContainsKeyFrom(text, 0, key); }
 
 uint16_t Search(storage::CKibFile& file, SearchCondition& c, platform::Progress& progress,
                 const SearchOptions& options) {
@@ -450,21 +685,38 @@ uint16_t Search(storage::CKibFile& file, SearchCondition& c, platform::Progress&
   const uint32_t total = target == kTargetNarrow ? static_cast<uint32_t>(sequence.size()) : file.Count();
   const size_t oldCount = hits.size();
 
+  // Records are visited in batches that end where progress is reported; each batch's entries
+  // are judged together first, then its records are decided in order.
   RecordTester tester(file, c, options);
+  std::array<uint16_t, kVisitsPerStep> numbers;
+  std::array<uint8_t, kVisitsPerStep> skip;
+  std::array<EntryFacts, kVisitsPerStep> facts;
   uint32_t visited = 0;
-  while (visited < total && hits.size() < maxHits) {
-    const uint16_t number =
-        target == kTargetNarrow ? sequence[visited] : static_cast<uint16_t>(visited + 1);
-    ++visited;
-    if (target != kTargetAdd || !held[number]) {
-      const Verdict v = tester.Test(number);
-      if (v == Verdict::Failure) return storage::kFailure;
-      if (v == Verdict::Hit) hits.push_back(number);
+  bool stopped = false;
+  while (!stopped && visited < total && hits.size() < maxHits) {
+    const uint32_t n = std::min(total, (visited / kVisitsPerStep + 1) * kVisitsPerStep) - visited;
+    for (uint32_t k = 0; k < n; ++k) {
+      numbers[k] = target == kTargetNarrow ? sequence[visited + k] : static_cast<uint16_t>(visited + k + 1);
+      skip[k] = target == kTargetAdd && held[numbers[k]] ? 1 : 0;
     }
-    if (visited % kVisitsPerStep == 0) {
-      const uint16_t shown = static_cast<uint16_t>(hits.size());
-      if (c.meter) c.meter->Notify(shown, static_cast<int>(uint64_t{visited} * 100 / total));
-      if (!progress.Step(visited, total)) break;
+    if (!tester.Judge(numbers.data(), skip.data(), n, target != kTargetNarrow, facts.data()))
+      return storage::kFailure;
+    for (uint32_t k = 0; k < n; ++k) {
+      ++visited;
+      if (!skip[k]) {
+        const Verdict v = tester.Finish(numbers[k], facts[k]);
+        if (v == Verdict::Failure) return storage::kFailure;
+        if (v == Verdict::Hit) hits.push_back(numbers[k]);
+      }
+      if (visited % kVisitsPerStep == 0) {
+        const uint16_t shown = static_cast<uint16_t>(hits.size());
+        if (c.meter) c.meter->Notify(shown, static_cast<int>(uint64_t{visited} * 100 / total));
+        if (!progress.Step(visited, total)) {
+          stopped = true;
+          break;
+        }
+      }
+      if (hits.size() >= maxHits) break;
     }
   }
 

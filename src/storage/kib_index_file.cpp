@@ -35,7 +35,10 @@ bool CKibIndexFile::Open(const std::string& path, platform::OpenMode mode) {
   return true;
 }
 
-void CKibIndexFile::Close() { file_.reset(); }
+void CKibIndexFile::Close() {
+  mapping_.reset();
+  file_.reset();
+}
 
 uint64_t CKibIndexFile::Length() {
   uint64_t size = 0;
@@ -114,6 +117,42 @@ bool CKibIndexFile::WriteEntry(uint16_t number, const IndexEntry& entry, uint16_
   }
   if (writtenNumber) *writtenNumber = static_cast<uint16_t>(offset / kEntrySize);
   return true;
+}
+
+bool CKibIndexFile::ViewEntries(uint32_t first, uint32_t n, std::vector<uint8_t>* buffer,
+                                const uint8_t** out, bool* mapped) {
+  *mapped = false;
+  if (!file_) return false;
+  const uint64_t offset = uint64_t{first} * kEntrySize;
+  const uint64_t end = offset + uint64_t{n} * kEntrySize;
+  if (mappingAllowed_) {
+    // A scan reads every page of the entries, so they are all mapped at once.
+    mapping_ = file_->Mapping(end, true);
+    if (mapping_ && end <= mapping_->size()) {
+      *out = mapping_->data() + offset;
+      *mapped = true;
+      return true;
+    }
+  }
+  buffer->resize(size_t{n} * kEntrySize);
+  FileStatus s = file_->ReadExactAt(offset, buffer->data(), buffer->size());
+  if (!s) {
+    FileErrorReport(prompt_, s);
+    return false;
+  }
+  *out = buffer->data();
+  return true;
+}
+
+void CKibIndexFile::MappedReadFailed() {
+  mapping_.reset();
+  if (file_) file_->DropMapping();
+  FileErrorReport(prompt_, platform::FileErrorCause::EndOfFile, path_);
+}
+
+void CKibIndexFile::AllowMapping(bool allowed) {
+  mappingAllowed_ = allowed && sizeof(void*) >= 8;
+  if (!mappingAllowed_) mapping_.reset();
 }
 
 bool CKibIndexFile::LockEntry(uint16_t number) {

@@ -63,6 +63,21 @@ class CKibIndexFile {
 
   static uint16_t Hash(std::string_view keyword) { return KeywordHash(keyword); }
 
+  // Scans: the entries of records first .. first + n - 1 (first >= 1, n >= 1), n * kEntrySize
+  // bytes. Where the index file's mapping (RandomFile::Mapping, kept between scans) covers them,
+  // *out points into it and *mapped is set: read such bytes only inside
+  // platform::GuardMappedReads, and call MappedReadFailed when the guard reports the file cut
+  // short. Otherwise they are read into *buffer, *out points there and *mapped is cleared; so
+  // are the entries appended since the mapping was made, until the file has grown enough to be
+  // mapped again. The view stays valid until the next call. False after a failure that has been
+  // shown (a read error, or entries past the end of the file).
+  bool ViewEntries(uint32_t first, uint32_t n, std::vector<uint8_t>* buffer, const uint8_t** out,
+                   bool* mapped);
+  // Shows the read failure of a mapping whose file was cut short and drops the mapping.
+  void MappedReadFailed();
+  // Whether ViewEntries may map the file (on by default; off, every view is read).
+  void AllowMapping(bool allowed);
+
   // Record locks on the lock field of an entry.
   bool LockEntry(uint16_t number);
   bool UnlockEntry(uint16_t number);
@@ -81,6 +96,8 @@ class CKibIndexFile {
   platform::FileSystem& fs_;
   platform::UserPrompt& prompt_;
   std::unique_ptr<platform::RandomFile> file_;
+  std::shared_ptr<const platform::MappedFile> mapping_;  // the last view's
+  bool mappingAllowed_ = sizeof(void*) >= 8;  // a 32-bit address space has no room to spare
   std::string path_;
   uint16_t count_ = 0;
 };
