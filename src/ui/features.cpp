@@ -4,6 +4,7 @@
 #include "ui/dialogs_feature.h"
 #include "ui/instance_feature.h"
 #include "ui/main_window.h"
+#include "ui/search_feature.h"
 #include "ui/sort_feature.h"
 
 namespace kibako::ui {
@@ -11,6 +12,7 @@ namespace kibako::ui {
 void InstallFeatures(MainWindow& window) {
   (void)window;
   InstallDialogsFeature(window);
+  InstallSearchFeature(window);
   InstallInstanceFeature(window);
   InstallSortAndSimilarityFeature(window);
 }
