@@ -1,7 +1,10 @@
 // The settings, key customisation, command list and maintenance dialogs: validation messages
 // keep a dialog open, keys pressed in the capturing field become a stored binding, the file check
 // shows its counts on a healthy and a damaged file, and the feature's commands reach the window.
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenuBar>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +28,8 @@
 #include "storage/main_file_format.h"
 #include "ui/command_list_dialog.h"
 #include "ui/command_router.h"
+#include "ui/dialogs_feature.h"
+#include "ui/frame_menus.h"
 #include "ui/key_cust_dialog.h"
 #include "ui/main_window.h"
 #include "ui/maintenance_dialogs.h"
@@ -44,6 +49,8 @@ class DialogsTest : public QObject {
   void commandListTogglesFavouritesAndRunsTheChosenCommand();
   void fileCheckDialogShowsTheCountsOfItsFile();
   void featureRegistersItsCommandsOnTheWindow();
+  void optionsReachTheOpenWindowWithoutBeingStored();
+  void featureMenuStaysWhenTheMenuBarIsRebuilt();
 
  private:
   std::string MakeDataFile(const QString& name, int records);
@@ -305,6 +312,75 @@ void DialogsTest::featureRegistersItsCommandsOnTheWindow() {
     const app::CommandInfo* info = app::FindCommand(id);
     QVERIFY(info != nullptr);
     QVERIFY2(window.router().executor().handlers().Find(*info) != nullptr, info->name.data());
+  }
+}
+
+namespace {
+
+// Works the next modal dialog of type T once it is up: `act` fills it in and closes it.
+template <typename T, typename Act>
+void WhenModal(Act act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(*dialog);
+    }
+  });
+  timer->start();
+}
+
+}  // namespace
+
+void DialogsTest::optionsReachTheOpenWindowWithoutBeingStored() {
+  ui::test::RecordingPrompt prompt;
+  app::CUmeCmd bindings;
+  const std::string path = MakeDataFile(QStringLiteral("options.KPM"), 2);
+  ui::MainWindow window(*profile_, bindings, &prompt);
+  QVERIFY(window.OpenPath(path));
+  QCOMPARE(window.document().lines().Tab(), 8);
+  using F = app::OptionField;
+  bool worked = false;
+  WhenModal<ui::OptionsDialog>([&](ui::OptionsDialog& dialog) {
+    dialog.numericField(F::TabNum)->setText(QStringLiteral("4"));
+    dialog.checkBox(F::AutoIndent)->setChecked(true);
+    dialog.Finish(app::OptionsChoice::Temporary);
+    worked = true;
+  });
+  ui::ShowOptionsDialog(window);
+  QVERIFY(worked);
+  QVERIFY(prompt.messages.empty());
+  const app::ViewSettings* settings = ui::DialogsFeatureSettings(window);
+  QVERIFY(settings != nullptr);
+  QCOMPARE(settings->tabNum, 4);
+  QCOMPARE(window.document().lines().Tab(), 4);
+  QVERIFY(window.document().lines().State().autoIndent);
+  // "一時" leaves the stored settings alone.
+  QCOMPARE(ReadInt(*profile_, app::kOptTabNum), 8);
+  QVERIFY(!ReadFlag(*profile_, app::kOptAutoIndent));
+}
+
+void DialogsTest::featureMenuStaysWhenTheMenuBarIsRebuilt() {
+  ui::test::RecordingPrompt prompt;
+  app::CUmeCmd bindings;
+  ui::MainWindow window(*profile_, bindings, &prompt);
+  const QString title = QString::fromUtf8("設定(&S)");
+  auto hasMenu = [&] {
+    for (QAction* a : window.menuBar()->actions()) {
+      if (a->text() == title) return true;
+    }
+    return false;
+  };
+  QTRY_VERIFY(hasMenu());
+  window.menus().Build(app::MenuKind::Extended);
+  QTRY_VERIFY(hasMenu());
+  // The window's menus show the feature's commands; the feature's menu does not repeat them.
+  QVERIFY(window.ActionFor(app::cmd::kFileCheck) != nullptr);
+  for (QAction* a : window.menuBar()->actions()) {
+    if (a->text() != title) continue;
+    for (QAction* item : a->menu()->actions()) QVERIFY(!item->text().startsWith(QString::fromUtf8("木箱ファイルチェック")));
   }
 }
 
