@@ -3,9 +3,11 @@
 
 #include <QMessageBox>
 #include <exception>
+#include <new>
 
 #include "app/document_messages.h"
 #include "platform/text_format.h"
+#include "ui/frame_messages.h"
 #include "ui/ui_messages.h"
 
 namespace kibako::ui {
@@ -19,6 +21,10 @@ bool KibakoApplication::notify(QObject* receiver, QEvent* event) {
   std::string what;
   try {
     return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    // Memory ran short: the user is told to make room and to save and end this program too.
+    QMessageBox::warning(nullptr, QString::fromUtf8(app::docmsg::kAppTitle), QString::fromUtf8(kMsgLowMemory));
+    return false;
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {

@@ -12,7 +12,8 @@ class KibakoApplication : public QApplication {
   KibakoApplication(int& argc, char** argv);
 
   // Delivers the event; an exception that escaped a handler is shown as a message (the program
-  // goes on) instead of ending the process with the user's unsaved text.
+  // goes on) instead of ending the process with the user's unsaved text. A failed allocation
+  // gives the low-memory notice.
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

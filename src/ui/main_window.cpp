@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +100,7 @@ MainWindow::MainWindow(platform::ProfileStore& profile, const app::CUmeCmd& bind
   connect(idleTimer_, &QTimer::timeout, this, &MainWindow::IdleStep);
   idleTimer_->start(kIdleIntervalMs);
 
+  setAcceptDrops(true);
   resize(800, 600);
   doc_->UpdateTitle();
   RefreshStatus();
@@ -185,6 +190,30 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   doc_->CloseFile();
   e->accept();
+}
+
+namespace {
+
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  }
+  return paths;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  if (!DroppedFiles(e->mimeData()).empty()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+  const std::vector<std::string> paths = DroppedFiles(e->mimeData());
+  if (paths.empty()) return;
+  e->acceptProposedAction();
+  for (const std::string& path : paths) OpenChosenFile(*this, path);
 }
 
 }  // namespace kibako::ui

@@ -64,6 +64,10 @@ class MainWindow : public QMainWindow, public app::DocumentObserver {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Files dropped on the window open as if chosen in the open dialog: the first in this window
+  // while it is empty, the others in new processes of the program.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   void RunMenuCommand(int commandId);

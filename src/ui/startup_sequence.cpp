@@ -126,8 +126,10 @@ int RunProgram(const std::vector<std::string>& args) {
     case app::StartupPlan::Kind::Untitled:
       break;
     case app::StartupPlan::Kind::Open:
-      // A window whose file failed to open at start-up closes at once; the reason was shown.
-      if (!OpenPlannedFile(window, plan)) return 1;
+      // A window whose file named on the command line failed to open closes at once; the reason
+      // was shown. The file of the last session that fails stays an empty window: closing would
+      // end every later start the same way.
+      if (!OpenPlannedFile(window, plan) && plan.commandLine.NamesFile()) return 1;
       break;
     case app::StartupPlan::Kind::AskFile:
       RunStartFileDialog(window);

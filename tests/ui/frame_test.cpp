@@ -2,6 +2,10 @@
 // the menu kinds, keys through the window to the title and status bar, the recent-file list, the
 // bars, the frame's commands and the steps after a start-up open.
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -339,6 +343,20 @@ void FrameTest::newWindowAndOpeningElsewhereStartAnotherProcess() {
   kibako::ui::OpenChosenFile(*window_, dataPath_, true);
   QCOMPARE(started_.size(), size_t{2});
   QCOMPARE(started_.back(), (std::vector<std::string>{dataPath_, "-PO"}));
+
+  // Files dropped on an empty window: the first opens here, the next in another process.
+  std::unique_ptr<MainWindow> empty = NewWindow();
+  QMimeData data;
+  const QString text = dir_.filePath(QStringLiteral("dropped.txt"));
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dataPath_)), QUrl::fromLocalFile(text)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(empty.get(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(empty.get(), &drop);
+  QVERIFY(empty->document().IsDataFile());
+  QCOMPARE(started_.size(), size_t{3});
+  QCOMPARE(started_.back(), std::vector<std::string>{text.toStdString()});
 }
 
 void FrameTest::windowPositionIsStoredAndRestored() {
