@@ -3,6 +3,7 @@
 
 #include "ui/dialogs_feature.h"
 #include "ui/instance_feature.h"
+#include "ui/keyword_feature.h"
 #include "ui/main_window.h"
 #include "ui/search_feature.h"
 #include "ui/sort_feature.h"
@@ -15,6 +16,7 @@ void InstallFeatures(MainWindow& window) {
   InstallSearchFeature(window);
   InstallInstanceFeature(window);
   InstallSortAndSimilarityFeature(window);
+  InstallKeywordFeature(window);
 }
 
 }  // namespace kibako::ui
