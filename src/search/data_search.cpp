@@ -23,6 +23,10 @@
 #include "storage/record_stream.h"
 #include "storage/storage_messages.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kibako::search {
 
 using storage::kEntrySize;
@@ -103,8 +107,9 @@ class ChainReader {
     bool headerOnly = false;
     while (walker.pending() != 0) {
       storage::Block block;
-      const uint8_t* raw = NextBlock(walker, &block);
-      if (raw == nullptr) return false;
+      const uint8_t* data = nullptr;
+      bool mapped = false;
+      if (!NextBlock(walker, &block, &data, &mapped)) return false;
       if (first) {
         first = false;
         textRecord = (block.flags & storage::kFlagText) != 0;
@@ -112,19 +117,22 @@ class ChainReader {
         // Cipher bytes would only give chance hits; binary content is searched when asked.
         headerOnly = !textRecord && (encrypted || binarySearch_ == kBinaryNotSearched);
       }
+      // The block's used bytes go straight to the end of *out, which is then cut back to the
+      // part that counts.
       const size_t before = out->size();
-      const char* p = reinterpret_cast<const char*>(raw + storage::kBlockDataOffset);
+      out->resize(before + block.used);
+      if (!CopyData(data, mapped, block.used, out->data() + before)) return false;
+      char* p = out->data() + before;
       size_t n = block.used;
       if (!inBody) {
         const void* end = std::memchr(p, storage::kCodeEndOfHeader, n);
         if (end == nullptr) {
-          out->append(p, n);
           if (!piece(*out, before)) return true;
           continue;
         }
         const size_t head = static_cast<const char*>(end) - p + 1;
-        out->append(p, head);
         if (headerOnly) {
+          out->resize(before + head);
           piece(*out, before);
           return true;
         }
@@ -134,9 +142,8 @@ class ChainReader {
       }
       if (textRecord) {
         const void* nul = std::memchr(p, 0, n);
-        if (nul != nullptr) n = static_cast<const char*>(nul) - p;
+        if (nul != nullptr) out->resize(static_cast<const char*>(nul) - out->data());
       }
-      out->append(p, n);
       if (!piece(*out, before)) return true;
     }
     return true;
@@ -151,13 +158,18 @@ class ChainReader {
     bool first = true;
     while (walker.pending() != 0 && !parser.done()) {
       storage::Block block;
-      const uint8_t* raw = NextBlock(walker, &block);
-      if (raw == nullptr) return false;
+      const uint8_t* data = nullptr;
+      bool mapped = false;
+      if (!NextBlock(walker, &block, &data, &mapped)) return false;
       if (first) {
         record->flags = block.flags;
         first = false;
       }
-      parser.Feed(raw + storage::kBlockDataOffset, block.used);
+      if (mapped) {
+        if (!CopyData(data, true, block.used, reinterpret_cast<char*>(block_.data()))) return false;
+        data = block_.data();
+      }
+      parser.Feed(data, block.used);
     }
     return parser.done();
   }
@@ -173,18 +185,49 @@ class ChainReader {
     return true;
   }
 
-  // The walker's next block, checked as the engine checks a link; null after a reported failure.
-  const uint8_t* NextBlock(storage::ChainWalker& walker, storage::Block* block) {
-    const uint8_t* raw = BlockAt(walker.pending());
-    if (raw == nullptr) return nullptr;
-    block->flags = storage::LoadU16(raw + storage::kBlockFlagsOffset);
-    block->next = storage::LoadU32(raw + storage::kBlockNextOffset);
-    block->used = storage::LoadU16(raw + storage::kBlockUsedOffset);
+  // The walker's next block, checked as the engine checks a link: its fields, and where its data
+  // area lies (*mapped: in the mapping, to be read only through CopyData). False after a
+  // reported failure.
+  bool NextBlock(storage::ChainWalker& walker, storage::Block* block, const uint8_t** data,
+                 bool* mapped) {
+    const uint32_t n = walker.pending();
+    const uint8_t* raw = nullptr;
+    uint8_t head[storage::kBlockDataOffset];
+    *mapped = false;
+    if (mapping_ && uint64_t{n + 1} * storage::kBlockSize <= mapping_->size()) {
+      // Where the main file is mapped the block is read from the mapping: no system call.
+      raw = mapping_->data() + uint64_t{n} * storage::kBlockSize;
+      if (!CopyData(raw, true, sizeof head, reinterpret_cast<char*>(head))) return false;
+      *mapped = true;
+    } else {
+      raw = BlockAt(n);
+      if (raw == nullptr) return false;
+      std::memcpy(head, raw, sizeof head);
+    }
+    block->flags = storage::LoadU16(head + storage::kBlockFlagsOffset);
+    block->next = storage::LoadU32(head + storage::kBlockNextOffset);
+    block->used = storage::LoadU16(head + storage::kBlockUsedOffset);
     if (walker.Accept(*block) == storage::ChainWalker::Result::Error) {
       kib_.mainFile().ReportChainDamage(walker.damagedBlock());
-      return nullptr;
+      return false;
     }
-    return raw;
+    *data = raw + storage::kBlockDataOffset;
+    return true;
+  }
+
+  // Copies n bytes read by NextBlock. False after a reported failure: the mapped file was cut
+  // short under the mapping.
+  bool CopyData(const uint8_t* from, bool mapped, size_t n, char* to) {
+    if (!mapped) {
+      std::memcpy(to, from, n);
+      return true;
+    }
+    auto copy = [from, n, to] { std::memcpy(to, from, n); };
+    if (platform::GuardMappedReads(copy)) return true;
+    mapping_.reset();
+    file_->DropMapping();
+    platform::FileErrorReport(kib_.prompt(), platform::FileErrorCause::EndOfFile, path_);
+    return false;
   }
 
   bool OpenFile() {
@@ -208,20 +251,10 @@ class ChainReader {
     return true;
   }
 
+  // Block n read through the window of blocks; null after a reported failure.
   const uint8_t* BlockAt(uint32_t n) {
     if (n >= first_ && n < first_ + count_)
       return window_.data() + size_t{n - first_} * storage::kBlockSize;
-    // Where the main file is mapped the block is copied out of the mapping: no system call.
-    if (mapping_ && uint64_t{n + 1} * storage::kBlockSize <= mapping_->size()) {
-      const uint8_t* from = mapping_->data() + uint64_t{n} * storage::kBlockSize;
-      uint8_t* to = block_.data();
-      auto copy = [from, to] { std::memcpy(to, from, storage::kBlockSize); };
-      if (platform::GuardMappedReads(copy)) return to;
-      mapping_.reset();
-      file_->DropMapping();
-      platform::FileErrorReport(kib_.prompt(), platform::FileErrorCause::EndOfFile, path_);
-      return nullptr;
-    }
     // A record right after the window continues a run of candidates: read far ahead. A jump
     // means the records between were rejected, and the next candidate may be far again.
     const uint32_t ahead = count_ != 0 && n == first_ + count_ ? kBlockWindow : kBlockJumpWindow;
@@ -282,6 +315,37 @@ bool StartsAtCharacter(const char* begin, const char* pos) {
   return run % 2 == 0;
 }
 
+// The first place of `key` (m >= 1 bytes) in [at, end), or null. Sixteen places are weighed at
+// once by two of the key's bytes, its second and its last: in CP932 text the trail bytes vary far
+// more than the lead bytes, so few places pass to the full comparison.
+const char* FindBytes(const char* at, const char* end, const char* key, size_t m) {
+  size_t n = static_cast<size_t>(end - at);
+  if (m > n) return nullptr;
+#if defined(__SSE2__)
+  if (m >= 2) {
+    const size_t p1 = m == 2 ? 0 : 1;
+    const size_t p2 = m - 1;
+    const __m128i b1 = _mm_set1_epi8(key[p1]);
+    const __m128i b2 = _mm_set1_epi8(key[p2]);
+    size_t i = 0;
+    for (; i + p2 + 16 <= n; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + p1));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + p2));
+      unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, b1), _mm_cmpeq_epi8(y, b2))));
+      while (mask != 0) {
+        const size_t place = i + static_cast<size_t>(std::countr_zero(mask));
+        if (std::memcmp(at + place, key, m) == 0) return at + place;
+        mask &= mask - 1;
+      }
+    }
+    at += i;
+    n -= i;
+  }
+#endif
+  return static_cast<const char*>(memmem(at, n, key, m));
+}
+
 // Whether the key occurs in text[from, size) at a character start, the characters being counted
 // from text[0].
 bool ContainsKeyFrom(std::string_view text, size_t from, std::string_view key) {
@@ -290,9 +354,8 @@ bool ContainsKeyFrom(std::string_view text, size_t from, std::string_view key) {
   const char* end = begin + text.size();
   const char* at = begin + std::min(from, text.size());
   while (static_cast<size_t>(end - at) >= key.size()) {
-    const void* hit = memmem(at, end - at, key.data(), key.size());
-    if (hit == nullptr) return false;
-    const char* found = static_cast<const char*>(hit);
+    const char* found = FindBytes(at, end, key.data(), key.size());
+    if (found == nullptr) return false;
     if (StartsAtCharacter(begin, found)) return true;
     at = found + 1;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_search_fixture.h"
+#include "platform/byte_kind.h"
 #include "search/data_search.h"
 #include "search/search_pattern.h"
 #include "storage/index_entry_layout.h"
@@ -279,6 +280,102 @@ TEST_F(DataSearchManyTest, StopMidwayKeepsTheHitsSoFarAndReportsProgress) {
   EXPECT_EQ(meter.notices.front(), (std::pair<uint16_t, int>{0, 0}));
   EXPECT_EQ(meter.notices[1], (std::pair<uint16_t, int>{256, 42}));
   EXPECT_EQ(meter.notices.back(), (std::pair<uint16_t, int>{512, 100}));
+}
+
+TEST(ContainsKeyTest, AgreesWithACharacterWalkAtEveryPlace) {
+  // Texts of single-byte letters and double-byte characters whose trail bytes are letters too
+  // ("ヂ" is 0x83 0x61), so that many byte matches start on a trail byte.
+  const std::vector<std::string> pieces{"a", "b", "A", "\x83\x61", "\x82\xA0", "\x83\x62", " "};
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const uint32_t length = next() % 60;
+    for (uint32_t i = 0; i < length; ++i) text += pieces[next() % pieces.size()];
+    // Keys cut from the text at any byte (trail bytes included), and a few made up.
+    std::vector<std::string> keys;
+    for (int k = 0; k < 6 && !text.empty(); ++k) {
+      const size_t at = next() % text.size();
+      keys.push_back(text.substr(at, 1 + next() % 6));
+    }
+    keys.push_back("ab");
+    keys.push_back("\x61\x83");
+    for (const std::string& key : keys) {
+      bool expected = false;
+      for (size_t p = 0; p < text.size() && !expected; p += platform::CharLengthAt(text, p))
+        expected = text.compare(p, key.size(), key) == 0;
+      EXPECT_EQ(ContainsKey(text, key), expected) << "round " << round << " key size " << key.size();
+    }
+  }
+}
+
+// Bodies whose key (or a look-alike starting on a trail byte) lies at every place around the end
+// of the first block, searched straight from the mappings and, through a file system that cannot
+// map, by reads: the same records either way.
+TEST_F(DataSearchManyTest, KeysAcrossBlockEndsAndTrailBytesByMappingAndByReads) {
+  std::vector<RecordSpec> specs;
+  std::vector<uint16_t> exact;  // records holding "ab漢字"
+  std::vector<uint16_t> folded;  // records holding it in some case
+  for (int fill = 440; fill < 520; ++fill) {
+    for (int kind = 0; kind < 3; ++kind) {
+      std::string body(static_cast<size_t>(fill % 2), 'x');
+      for (int i = 0; i < fill; ++i) body += "あ";
+      body += kind == 0 ? "ab漢字" : kind == 1 ? "ヂb漢字" : "aB漢字";  // ヂ ends in the byte 'a'
+      body += "\r\n";
+      for (int i = 0; i < 600; ++i) body += "い";
+      specs.push_back(RecordSpec{"t", {"k"}, body});
+      const uint16_t number = static_cast<uint16_t>(specs.size());
+      if (kind == 0) exact.push_back(number);
+      if (kind != 1) folded.push_back(number);
+    }
+  }
+  MakeFile(specs);
+  kibako::testing::FaultyFileSystem noMapping;
+  storage::CKibFile byReads(path_, platform::OpenMode::Read, true, prompt_, noMapping);
+  ASSERT_TRUE(byReads.Open());
+  for (storage::CKibFile* file : {file_.get(), &byReads}) {
+    SCOPED_TRACE(file == &byReads ? "reads" : "mapping");
+    for (bool caseSensitive : {true, false}) {
+      for (bool strict : {true, false}) {
+        SCOPED_TRACE(caseSensitive ? "case" : "no case");
+        SearchCondition c = Make(kMethodFullText | kTargetAll, {{"Ab漢字"}}, 1, caseSensitive, strict);
+        if (caseSensitive) c.keys[0] = Sj("ab漢字");
+        platform::NullProgress progress;
+        const std::vector<uint16_t>& expected = !strict ? folded : caseSensitive ? exact : folded;
+        ASSERT_EQ(Search(*file, c, progress), expected.size());
+        EXPECT_EQ(std::vector<uint16_t>(file->foundSet().data(),
+                                        file->foundSet().data() + file->FoundCount()),
+                  expected);
+      }
+    }
+  }
+}
+
+TEST_F(DataSearchManyTest, AnIndexCutShortUnderItsMappingEndsTheSearchWithFailure) {
+  MakeFile(std::vector<RecordSpec>(600, RecordSpec{"t", {"k"}, "apple\r\n"}));
+  platform::NullProgress progress;
+  SearchCondition c = Make(kMethodFullText | kTargetAll, {{"apple"}}, 1, true, false);
+  ASSERT_EQ(Search(*file_, c, progress), 600);  // the index is mapped now
+  SetFound({5, 6});
+  {
+    platform::FileStatus s;
+    auto other = platform::FileSystem::Default().Open(dir_.File("data.KPS"), platform::OpenMode::ReadWrite, &s);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->Truncate(3 * storage::kEntrySize));
+  }
+  const size_t before = prompt_.messages().size();
+  c = Make(kMethodFullText | kTargetAll, {{"apple"}}, 1, true, false);
+  EXPECT_EQ(Search(*file_, c, progress), storage::kFailure);
+  EXPECT_EQ(Found(), (std::vector<uint16_t>{5, 6}));
+  EXPECT_EQ(prompt_.messages().size(), before + 1);
+  // Opened again, the file holds two records, and the search maps it anew.
+  file_->Close();
+  ASSERT_TRUE(file_->Open());
+  c = Make(kMethodFullText | kTargetAll, {{"apple"}}, 1, true, false);
+  EXPECT_EQ(Search(*file_, c, progress), 2);
 }
 
 }  // namespace
