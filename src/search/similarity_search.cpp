@@ -267,17 +267,23 @@ void MatchWindow(const Window& win, std::vector<uint32_t>* out) {
 
 // --- Reading ---
 
-// Reads entries first .. first + n - 1 into out (n * kEntrySize bytes) in one read.
-bool ReadEntries(CKibFile& file, uint32_t first, uint32_t n, uint8_t* out) {
-  platform::RandomFile* index = file.indexFile().file();
-  if (index == nullptr) return false;
-  const platform::FileStatus s =
-      index->ReadExactAt(uint64_t{first} * kEntrySize, out, size_t{n} * kEntrySize);
-  if (!s) {
-    platform::FileErrorReport(file.prompt(), s);
-    return false;
+// Views entries first .. first + n - 1 (see CKibIndexFile::ViewEntries) and runs use(view) over
+// them: straight from the index file's mapping where it covers them, guarded against a file cut
+// short under it, else from a read into *buffer. False after a failure that has been shown.
+template <typename Use>
+bool WithEntries(CKibFile& file, uint32_t first, uint32_t n, std::vector<uint8_t>* buffer, Use&& use) {
+  storage::CKibIndexFile& index = file.indexFile();
+  const uint8_t* view = nullptr;
+  bool mapped = false;
+  if (!index.ViewEntries(first, n, buffer, &view, &mapped)) return false;
+  if (!mapped) {
+    use(view);
+    return true;
   }
-  return true;
+  auto guarded = [&] { use(view); };
+  if (platform::GuardMappedReads(guarded)) return true;
+  index.MappedReadFailed();
+  return false;
 }
 
 int Percent(uint64_t done, uint64_t total) {
@@ -360,13 +366,13 @@ bool LoadSignatures(CKibFile& file, SignatureSet* out) {
   const uint32_t count = file.Count();
   *out = SignatureSet();
   out->Reserve(count);
-  std::vector<uint8_t> buffer(size_t{kChunkEntries} * kEntrySize);
+  std::vector<uint8_t> buffer;
   for (uint32_t first = 1; first <= count; first += kChunkEntries) {
     const uint32_t n = std::min(kChunkEntries, count - first + 1);
-    if (!ReadEntries(file, first, n, buffer.data())) return false;
-    for (uint32_t k = 0; k < n; ++k) {
-      out->AppendBytes(buffer.data() + size_t{k} * kEntrySize + kEntrySignatureOffset);
-    }
+    const bool read = WithEntries(file, first, n, &buffer, [&](const uint8_t* entries) {
+      for (uint32_t k = 0; k < n; ++k) out->AppendBytes(entries + size_t{k} * kEntrySize + kEntrySignatureOffset);
+    });
+    if (!read) return false;
   }
   return true;
 }
@@ -388,7 +394,7 @@ SimilarityResult RankBySimilarity(CKibFile& file, const TextSignature& query, in
 
   // (record number, score) in record order; the scores sort them afterwards.
   std::vector<std::pair<uint16_t, uint8_t>> taken;
-  std::vector<uint8_t> buffer(size_t{kChunkEntries} * kEntrySize);
+  std::vector<uint8_t> buffer;
   std::array<uint32_t, kChunkEntries> shared{};
   std::array<uint32_t, kChunkEntries> own{};
   for (uint32_t first = 1; first <= count; first += kChunkEntries) {
@@ -397,14 +403,16 @@ SimilarityResult RankBySimilarity(CKibFile& file, const TextSignature& query, in
       break;
     }
     const uint32_t n = std::min(kChunkEntries, count - first + 1);
-    if (!ReadEntries(file, first, n, buffer.data())) {
-      result.failed = true;
-      return result;
-    }
     // A query without bits shares nothing with any entry: every score is 0 both ways.
     if (queryBits > 0) {
-      ScoreChunk(buffer.data(), n, q.data(), queryWords.data(), static_cast<int>(queryWords.size()),
-                 bothWays, shared.data(), own.data());
+      const bool read = WithEntries(file, first, n, &buffer, [&](const uint8_t* entries) {
+        ScoreChunk(entries, n, q.data(), queryWords.data(), static_cast<int>(queryWords.size()), bothWays,
+                   shared.data(), own.data());
+      });
+      if (!read) {
+        result.failed = true;
+        return result;
+      }
     } else {
       shared.fill(0);
       own.fill(0);

@@ -241,15 +241,20 @@ TEST_F(SimilarityFileTest, SearchesEqualThePlainLoopForManyQueriesAndIndexes) {
   queries.emplace_back("edited record", BuildSignature(Edit(rng, texts[120], 8)));
   queries.emplace_back("phrase", BuildSignature(texts[200].substr(20, 12)));
   queries.emplace_back("empty", TextSignature());
-  for (const auto& [name, query] : queries) {
-    for (int index : {-5, 0, 10, 50, 70, 90, 95, 100, 101}) {
-      for (bool bothWays : {false, true}) {
-        platform::NullProgress progress;
-        const SimilarityResult r = RankBySimilarity(*file_, query, index, bothWays, progress);
-        EXPECT_FALSE(r.stopped);
-        EXPECT_FALSE(r.failed);
-        EXPECT_EQ(r.numbers, PlainRank(sigs_, query, index, bothWays))
-            << name << " index " << index << " both ways " << bothWays;
+  // The entries are scored straight from the index file's mapping, and from reads where it may
+  // not be mapped.
+  for (bool mapping : {true, false}) {
+    file_->indexFile().AllowMapping(mapping);
+    for (const auto& [name, query] : queries) {
+      for (int index : {-5, 0, 10, 50, 70, 90, 95, 100, 101}) {
+        for (bool bothWays : {false, true}) {
+          platform::NullProgress progress;
+          const SimilarityResult r = RankBySimilarity(*file_, query, index, bothWays, progress);
+          EXPECT_FALSE(r.stopped);
+          EXPECT_FALSE(r.failed);
+          EXPECT_EQ(r.numbers, PlainRank(sigs_, query, index, bothWays))
+              << name << " index " << index << " both ways " << bothWays << " mapping " << mapping;
+        }
       }
     }
   }
