@@ -359,6 +359,15 @@ void EditorWidget::paintEvent(QPaintEvent* e) {
     if (row.fill != colors_.textBk) {
       p.fillRect(QRect(textEnd, y, viewport()->width() - textEnd, lh), ToQColor(row.fill));
     }
+    // A rectangle reaches past the ends of short lines: its blank part shows in the block colour too.
+    const editor::Selection& selection = view_->selection();
+    if (selection.IsRectangular() && row.lineIndex >= selection.FirstLine() && row.lineIndex <= selection.LastLine()) {
+      const int from = std::max(static_cast<int>(row.cells.size()), selection.LeftColumn() - leftColumn_);
+      const int to = selection.RightColumn() - leftColumn_;
+      if (to > from) {
+        p.fillRect(QRect(CellOrigin(0, from).x(), y, (to - from) * cw, lh), ToQColor(colors_.blockBk));
+      }
+    }
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const editor::DisplayCell& cell = row.cells[i];
       const QPoint o = CellOrigin(static_cast<int>(r), static_cast<int>(i));

@@ -118,7 +118,9 @@ MainWindow::~MainWindow() {
   if (ownPrompt_) ownPrompt_->SetParent(nullptr);
 }
 
-QAction* MainWindow::ActionFor(int commandId) const { return menus_->ActionFor(commandId); }
+QAction* MainWindow::ActionFor(int commandId) const {
+  return menus_ != nullptr ? menus_->ActionFor(commandId) : nullptr;
+}
 
 void MainWindow::RunMenuCommand(int commandId) {
   router_->RunMenuCommand(commandId);

@@ -74,27 +74,37 @@ SortAndSimilarityFeature::SortAndSimilarityFeature(MainWindow& window) : QObject
                                &SortAndSimilarityFeature::DuplicateCheck);
   // The menus may be built (and rebuilt) after this: the search menu is found as it is added.
   menuBar_ = window.menuBar();
+  for (QAction* action : window.menuBar()->actions()) WatchMenu(action->menu());
   window.menuBar()->installEventFilter(this);
 }
 
 bool SortAndSimilarityFeature::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ActionAdded && watched == menuBar_) {
     QAction* added = static_cast<QActionEvent*>(event)->action();
-    QMenu* menu = added != nullptr ? added->menu() : nullptr;
-    if (menu != nullptr && menu->title().startsWith(SearchMenuTitle())) {
-      // Filled after it is added to the bar: the items go in when it first opens.
-      connect(menu, &QMenu::aboutToShow, this, [this, menu] { AddToSearchMenu(menu); });
-    }
+    if (added != nullptr) WatchMenu(added->menu());
   }
   return QObject::eventFilter(watched, event);
 }
 
 void SortAndSimilarityFeature::AddToSearchMenu(QMenu* menu) {
+  // The searches need an open data file.
+  const bool enabled = window_.document().IsDataFile();
+  for (QAction* action : {similarText_, similarData_, duplicateCheck_}) action->setEnabled(enabled);
   if (menu->actions().contains(similarText_)) return;
   if (!menu->actions().isEmpty() && !menu->actions().back()->isSeparator()) menu->addSeparator();
   menu->addAction(similarText_);
   menu->addAction(similarData_);
   menu->addAction(duplicateCheck_);
+}
+
+void SortAndSimilarityFeature::WatchMenu(QMenu* menu) {
+  if (menu == nullptr || !menu->title().startsWith(SearchMenuTitle())) return;
+  // Hooked once, however often it is seen.
+  constexpr char kHooked[] = "kibakoSimilarityItems";
+  if (menu->property(kHooked).toBool()) return;
+  menu->setProperty(kHooked, true);
+  // Filled after it is added to the bar: the items go in when it first opens.
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { AddToSearchMenu(menu); });
 }
 
 int SortAndSimilarityFeature::RunDialog(QDialog& dialog) { return runner_ ? runner_(dialog) : dialog.exec(); }

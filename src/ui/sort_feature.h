@@ -55,7 +55,10 @@ class SortAndSimilarityFeature : public QObject {
   int RunDialog(QDialog& dialog);
   // The block selected in the editor (CP932), "" without one.
   std::string SelectedBlock() const;
-  // Puts the similarity actions at the end of `menu` unless they are there already.
+  // Hooks a menu of the bar when it is the 検索 menu.
+  void WatchMenu(QMenu* menu);
+  // Puts the similarity actions at the end of `menu` unless they are there already, enabled
+  // while a data file is open.
   void AddToSearchMenu(QMenu* menu);
   // After a command: the editor follows the document, the status bar too.
   void Refresh();

@@ -25,23 +25,6 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
 
 }  // namespace
 
-MenuKindDialog::MenuKindDialog(app::MenuSelDialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(Utf8(app::MenuSelDialogModel::Caption()));
-  auto* layout = new QVBoxLayout(this);
-  auto* standard = new QRadioButton(Utf8(app::MenuSelDialogModel::Label(app::MenuKind::Standard)), this);
-  extended_ = new QRadioButton(Utf8(app::MenuSelDialogModel::Label(app::MenuKind::Extended)), this);
-  standard->setChecked(model.choice == app::MenuKind::Standard);
-  extended_->setChecked(model.choice == app::MenuKind::Extended);
-  layout->addWidget(standard);
-  layout->addWidget(extended_);
-  QDialogButtonBox* box = OkCancel(this);
-  layout->addWidget(box);
-  connect(box, &QDialogButtonBox::accepted, this, [this] {
-    model_.choice = extended_->isChecked() ? app::MenuKind::Extended : app::MenuKind::Standard;
-    accept();
-  });
-}
-
 StartFileDialog::StartFileDialog(app::StartFileDialogModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
   setWindowTitle(Utf8(app::StartFileDialogModel::Caption()));

@@ -1,5 +1,4 @@
-// The dialogs of start-up: "メニュー形式の選択" and "ファイルの選択" over their models, and the list
-// "最近使ったファイル".
+// The dialogs of start-up: "ファイルの選択" over its model, and the list "最近使ったファイル".
 #pragma once
 
 #include <QDialog>
@@ -8,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_kind.h"
 #include "app/startup_plan.h"
 
 class QCheckBox;
@@ -16,19 +14,6 @@ class QListWidget;
 class QRadioButton;
 
 namespace kibako::ui {
-
-// "メニュー形式の選択" (`CMenuSel`) of the first run: standard or extended menus and dialog
-// buttons. OK puts the choice into the model.
-class MenuKindDialog : public QDialog {
-  Q_OBJECT
- public:
-  MenuKindDialog(app::MenuSelDialogModel& model, QWidget* parent = nullptr);
-  QRadioButton* extendedButton() const { return extended_; }
-
- private:
-  app::MenuSelDialogModel& model_;
-  QRadioButton* extended_;
-};
 
 // "ファイルの選択" (`CTextOrKmm`): the four ways to a file and "次回からこのダイアログを表示しない".
 // OK puts the choice and the check box into the model.

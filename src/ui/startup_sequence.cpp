@@ -14,6 +14,7 @@
 #include "platform/cp932.h"
 #include "platform/file.h"
 #include "platform/profile_store.h"
+#include "ui/dialogs_feature.h"
 #include "ui/editor_widget.h"
 #include "ui/frame_commands.h"
 #include "ui/frame_menus.h"
@@ -60,11 +61,9 @@ void MarkSearchedText(app::CUmeDoc& doc, app::StartupSearchMode mode, const std:
   }
 }
 
+// The first run's "メニュー形式の選択"; the menus follow the choice.
 void RunMenuKindChoice(MainWindow& window) {
-  app::MenuSelDialogModel model;
-  model.Load(window.profile());
-  MenuKindDialog dialog(model, &window);
-  if (dialog.exec() == QDialog::Accepted) model.Store(window.profile());
+  AskMenuKindIfNeeded(window);
   window.menus().Build(app::CurrentMenuKind(window.profile()));
 }
 

@@ -270,7 +270,7 @@ void EditorTest::findThroughThePanelMovesTheCursor() {
   QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
   QTRY_VERIFY(Editor()->findHost().searchPanel() == nullptr);
   QVERIFY(Editor()->findCommands().searchPanel() == nullptr);
-  QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);  // 先頭へジャンプ
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kJumpToTop));
   QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kFindNext));
   QCOMPARE(Cursor(), first);
 }
@@ -317,7 +317,7 @@ void EditorTest::replacePanelReplacesEachMatchAsAnUndoStep() {
   QTest::mouseClick(panel->button(Button::ReplaceAll), Qt::LeftButton);
   const std::string after = Body();
   QVERIFY(after.find(Cp932Literal("ひとつのデータ")) != std::string::npos);  // skipped
-  QCOMPARE(after.find(Cp932Literal("データ"), after.find(Cp932Literal("ひとつのデータ")) + 8), std::string::npos);
+  QCOMPARE(after.find(Cp932Literal("データ"), after.find(Cp932Literal("ひとつのデータ")) + 14), std::string::npos);
   QCOMPARE(panel->textLabel()->text(), QString::fromUtf8(kibako::editor::kMsgStringNotFound.data()));
   QVERIFY(!panel->button(Button::Replace)->isEnabled());
 
@@ -338,7 +338,7 @@ void EditorTest::marksShowInTheMarkColoursAndTheListMovesTheCursor() {
   QTest::keyClick(Editor(), Qt::Key_Down);  // line 4
   QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kToggleMark));
   QCOMPARE(CellColour(4, 1), window_->palette().color(QPalette::Highlight));
-  QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kJumpToTop));
 
   AnswerDialogs([](QDialog& d) {
     auto* dialog = qobject_cast<kibako::ui::MarkListDialog*>(&d);
@@ -362,8 +362,8 @@ void EditorTest::marksShowInTheMarkColoursAndTheListMovesTheCursor() {
 void EditorTest::outlineJumpGoesToTheChosenHeading() {
   // Two headings typed at the top of the body: ●first and ◎second.
   SendCommit(Editor(), QString::fromUtf8("●一\r◎二\r"));
-  QCOMPARE(Body().substr(0, 14), Cp932Literal("●一\r\n◎二\r\n"));
-  QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(Body().substr(0, 12), Cp932Literal("●一\r\n◎二\r\n"));
+  QVERIFY(Editor()->RunEditorCommand(kibako::editor::cmd::kJumpToTop));
   AnswerDialogs([](QDialog& d) {
     auto* dialog = qobject_cast<kibako::ui::OutlineJumpDialog*>(&d);
     if (dialog == nullptr) return false;

@@ -254,7 +254,17 @@ void SortUiTest::similarDataStartsAtSeventy() {
 }
 
 void SortUiTest::theSearchMenuCarriesTheSimilarityItems() {
-  // Menus built (or rebuilt) after the feature: a 検索 menu gets the items when it opens, once.
+  // The window's own 検索 menu, and one built (or rebuilt) after the feature: each gets the items
+  // at its end when it opens, once.
+  QMenu* own = nullptr;
+  for (QAction* a : window_->menuBar()->actions()) {
+    if (a->menu() != nullptr && a->menu()->title().startsWith(QString::fromUtf8("検索"))) own = a->menu();
+  }
+  QVERIFY(own != nullptr);
+  emit own->aboutToShow();
+  QCOMPARE(own->actions().back(), Feature()->duplicateCheckAction());
+  QVERIFY(Feature()->similarTextAction()->isEnabled());
+
   QMenu* menu = window_->menuBar()->addMenu(QString::fromUtf8("検索(&S)"));
   menu->addAction(QStringLiteral("x"));
   emit menu->aboutToShow();
@@ -266,6 +276,11 @@ void SortUiTest::theSearchMenuCarriesTheSimilarityItems() {
   QCOMPARE(actions[3], Feature()->similarDataAction());
   QCOMPARE(actions[4], Feature()->duplicateCheckAction());
   QCOMPARE(actions[2]->text(), QString::fromUtf8("類似テキスト検索..."));
+
+  // Without a data file the items are greyed.
+  window_->document().CloseFile();
+  emit menu->aboutToShow();
+  QVERIFY(!Feature()->duplicateCheckAction()->isEnabled());
 }
 
 QTEST_MAIN(SortUiTest)
