@@ -376,6 +376,7 @@ class RecordTester {
     createdPrefix_ = platform::Cp932Literal("<作成");
     updatedPrefix_ = platform::Cp932Literal("<更新");
     OrderFeatures();
+    SetProbes();
   }
 
   // Judges the entries of `numbers` (skip[k] set: not needed) into facts[k]: by the index file's
@@ -391,14 +392,24 @@ class RecordTester {
     if (!index.ViewEntries(numbers[0], n, &viewBuffer_, &view, &mapped)) return false;
     // The entries are far larger than what is read of each, so the lines read are fetched a few
     // entries ahead: the signature's start and the first feature tested.
-    const uint32_t probe = ProbeOffset();
     auto judge = [&] {
-      constexpr uint32_t kAhead = 8;
+      if (!sampled_) SampleFeatures(view, n);
+      // Two steps ahead: far ahead the entry's first block field and first feature; nearer, once
+      // that feature has arrived and is set, the lines of the other features, which only then
+      // will be read.
+      constexpr uint32_t kFar = 16;
+      constexpr uint32_t kNear = 8;
+      const size_t firstProbes = std::min<size_t>(probes_.size(), 2);
       for (uint32_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) {
-          const uint8_t* ahead = view + size_t{k + kAhead} * kEntrySize;
-          __builtin_prefetch(ahead + storage::kEntryFirstBlockOffset);
-          __builtin_prefetch(ahead + probe);
+        if (k + kFar < n) {
+          const uint8_t* far = view + size_t{k + kFar} * kEntrySize;
+          for (size_t p = 0; p < firstProbes; ++p) __builtin_prefetch(far + probes_[p]);
+        }
+        if (k + kNear < n && probes_.size() > 2) {
+          const uint8_t* near = view + size_t{k + kNear} * kEntrySize;
+          if (near[storage::kEntrySignatureOffset + firstBit_ / 8u] >> (firstBit_ & 7) & 1) {
+            for (size_t p = 2; p < probes_.size(); ++p) __builtin_prefetch(near + probes_[p]);
+          }
         }
         if (!skip[k]) JudgeEntry(view + size_t{k} * kEntrySize, &facts[k]);
       }
@@ -473,13 +484,63 @@ class RecordTester {
     }
   }
 
-  // Where in an entry the first feature tested lies (the first block's place when none is).
-  uint32_t ProbeOffset() const {
-    if (c_.Method() == kMethodFullText && !c_.patternMode) {
-      for (int i = 0; i < c_.keyCount; ++i)
-        if (!features_[i].empty()) return storage::kEntrySignatureOffset + features_[i][0] / 8u;
+  void SetProbes() {
+    probes_ = ProbeOffsets();
+    for (int i = 0; i < c_.keyCount; ++i) {
+      if (features_[i].empty()) continue;
+      firstBit_ = features_[i][0];
+      break;
     }
-    return storage::kEntryFirstBlockOffset;
+  }
+
+  // Orders each key's features by how many of the first entries of the file hold them, fewest
+  // first: the feature that rejects most records is tested first. The verdicts stay the same;
+  // only the order of the tests changes.
+  void SampleFeatures(const uint8_t* view, uint32_t n) {
+    sampled_ = true;
+    if (c_.Method() != kMethodFullText || c_.patternMode) return;
+    const uint32_t samples = std::min<uint32_t>(n, 128);
+    for (int i = 0; i < c_.keyCount; ++i) {
+      std::vector<std::pair<uint32_t, uint16_t>> counted;
+      for (uint16_t bit : features_[i]) {
+        uint32_t held = 0;
+        for (uint32_t k = 0; k < samples; ++k) {
+          const uint8_t* signature = view + size_t{k} * kEntrySize + storage::kEntrySignatureOffset;
+          held += signature[bit >> 3] >> (bit & 7) & 1;
+        }
+        counted.emplace_back(held, bit);
+      }
+      std::stable_sort(counted.begin(), counted.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (size_t f = 0; f < counted.size(); ++f) features_[i][f] = counted[f].second;
+    }
+    SetProbes();
+  }
+
+  // The places in an entry that judging it reads first: the first block's field and, for the
+  // full text, the signature byte of the first feature tested, then those of each key's other
+  // features (at most kMaxProbes, one per cache line after the first two). They are fetched a
+  // few entries ahead, so that the entry's cache misses overlap.
+  static constexpr size_t kMaxProbes = 8;
+  std::vector<uint32_t> ProbeOffsets() const {
+    std::vector<uint32_t> offsets{storage::kEntryFirstBlockOffset};
+    if (c_.Method() != kMethodFullText || c_.patternMode) return offsets;
+    // The first feature tested comes second: see Judge.
+    for (int i = 0; i < c_.keyCount; ++i) {
+      if (features_[i].empty()) continue;
+      offsets.push_back(storage::kEntrySignatureOffset + features_[i][0] / 8u);
+      break;
+    }
+    auto line = [](uint32_t offset) { return offset / 64; };
+    for (int i = 0; i < c_.keyCount; ++i) {
+      for (uint16_t bit : features_[i]) {
+        const uint32_t offset = storage::kEntrySignatureOffset + bit / 8u;
+        const bool seen = std::any_of(offsets.begin(), offsets.end(),
+                                      [&](uint32_t o) { return line(o) == line(offset); });
+        if (!seen && offsets.size() < kMaxProbes) offsets.push_back(offset);
+      }
+    }
+    return offsets;
   }
 
   // Reads only the entry's bytes (no allocation: it may run on mapped bytes under a guard).
@@ -708,6 +769,9 @@ class RecordTester {
   ChainReader chains_;
   std::vector<std::unique_ptr<SearchPattern>> patterns_;
   std::array<std::vector<uint16_t>, kMaxKeys> features_;
+  std::vector<uint32_t> probes_;  // see ProbeOffsets
+  uint16_t firstBit_ = 0;         // the first feature tested
+  bool sampled_ = false;          // features ordered by a sample of the entries
   std::vector<uint8_t> viewBuffer_;
   storage::DataRecord record_;
   std::string data_;
