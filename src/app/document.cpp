@@ -230,6 +230,13 @@ bool CUmeDoc::EnterSharedUse(const std::string& mainPath) {
   return true;
 }
 
+void CUmeDoc::EnterReferenceOnly() {
+  if (!IsOpen() || referenceOnly_) return;
+  referenceOnly_ = true;
+  if (file_) file_->UnlockRecord();
+  UpdateTitle();
+}
+
 void CUmeDoc::CloseFile() {
   if (file_) {
     // Start-up can reopen the same record next time.

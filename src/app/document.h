@@ -91,6 +91,9 @@ class CUmeDoc {
   bool IsDataFile() const { return file_ != nullptr; }
   bool IsOpen() const { return file_ != nullptr || textMode_; }
   bool IsReferenceOnly() const { return referenceOnly_; }
+  // Makes the open document reference-only (" -PO"): nothing is saved and the record shown is no
+  // longer held against other users.
+  void EnterReferenceOnly();
   bool IsPlaceholder() const { return placeholder_; }
   bool IsSecondState() const { return secondState_; }
   bool IsEncrypted() const { return encrypted_; }

@@ -116,7 +116,10 @@ void OpenChosenFile(MainWindow& window, const std::string& path, bool previewOnl
     return;
   }
   if (IsEmptyWindow(window)) {
-    if (window.OpenPath(path) && window.document().IsDataFile()) window.document().MoveFirst();
+    if (!window.OpenPath(path)) return;
+    if (window.document().IsDataFile()) window.document().MoveFirst();
+    window.document().EnterReferenceOnly();
+    window.RefreshStatus();
     return;
   }
   // One document per process: another file opens in a new process of the program.

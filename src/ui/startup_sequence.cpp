@@ -73,7 +73,10 @@ bool OpenPlannedFile(MainWindow& window, const app::StartupPlan& plan) {
   if (!window.OpenStartupFile(plan.path)) return false;
   app::CUmeDoc& doc = window.document();
   const app::CommandLine& cl = plan.commandLine;
-  if (cl.previewOnly && doc.IsDataFile()) ShowRecord(doc, 1);
+  if (cl.previewOnly) {
+    if (doc.IsDataFile()) ShowRecord(doc, 1);
+    doc.EnterReferenceOnly();
+  }
   if (plan.resumeRecord > 0) ShowRecord(doc, plan.resumeRecord);
   if (cl.startLine > 0) GoToLine(doc, cl.startLine);
   if (cl.searchMode != app::StartupSearchMode::None) MarkSearchedText(doc, cl.searchMode, cl.searchText);

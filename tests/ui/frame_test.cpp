@@ -395,6 +395,24 @@ void FrameTest::startupOpenAppliesRecordLineAndSearch() {
   QVERIFY(kibako::ui::OpenPlannedFile(*other, plan));
   QCOMPARE(other->windowTitle(), Title(dataPath_, "(1/5)"));
 
+  other.reset();
+
+  // " -PO": record 1, for reference only, and not held against other users.
+  std::unique_ptr<MainWindow> preview = NewWindow();
+  const kibako::app::StartupPlan previewPlan = kibako::app::PlanStartup(
+      *profile_, kibako::app::ParseArguments({dataPath_, "-PO"}), [](const std::string&) { return true; });
+  QVERIFY(previewPlan.commandLine.previewOnly);
+  QVERIFY(kibako::ui::OpenPlannedFile(*preview, previewPlan));
+  QVERIFY(preview->document().IsReferenceOnly());
+  QCOMPARE(preview->document().CurrentRecordNumber(), 1);
+  QVERIFY2(preview->windowTitle().endsWith(QString::fromUtf8("(1/5)<参照>")), qPrintable(preview->windowTitle()));
+  std::unique_ptr<MainWindow> editing = NewWindow();
+  QVERIFY(editing->OpenPath(dataPath_));
+  QCOMPARE(editing->document().CurrentRecordNumber(), 1);
+  QVERIFY(!editing->document().IsCurrentInUse());
+  editing.reset();
+  preview.reset();
+
   // A text file at a line, with its searched lines marked.
   const QString textPath = dir_.filePath(QStringLiteral("notes.txt"));
   QFile text(textPath);
