@@ -71,6 +71,7 @@ void UiTest::preeditLeavesBodyUntouchedAndShowsInk() {
 
 void UiTest::commitStoresExactCp932Bytes() {
   const std::string before = Body();
+  const QString title = window_->windowTitle();
   SendPreedit(Editor(), QString::fromUtf8("にほんご"), 4);
   SendCommit(Editor(), QString::fromUtf8("日本語ｶﾅ①"));
   QVERIFY(!Editor()->composition().IsActive());
@@ -78,6 +79,13 @@ void UiTest::commitStoresExactCp932Bytes() {
   QCOMPARE(Body(), std::string("\x93\xfa\x96\x7b\x8c\xea\xb6\xc5\x87\x40") + before);
   QVERIFY(window_->document().IsModified());
   QCOMPARE(window_->document().lines().CursorColumn(), 10);
+  // The status bar follows: the character after the text, one undo step, column 11 of line 1;
+  // the record shown (the title) is the same.
+  using Pane = kibako::ui::MainWindow::Pane;
+  QCOMPARE(window_->PaneText(Pane::kCodePane), QStringLiteral("96D8"));  // 木
+  QCOMPARE(window_->PaneText(Pane::kUndoPane), QStringLiteral("UD:0001"));
+  QCOMPARE(window_->PaneText(Pane::kPositionPane), QStringLiteral("011:00001 "));
+  QCOMPARE(window_->windowTitle(), title);
 }
 
 void UiTest::commitWithCharacterOutsideCp932IsRefused() {
