@@ -23,6 +23,14 @@ class AppPrompt : public platform::UserPrompt {
   virtual std::optional<NewRecordChoice> AskNewRecord() = 0;
   // "任意のデータへ" ("移動するデータ番号："), starting at `current`; nullopt: cancel.
   virtual std::optional<int> AskRecordNumber(int current) = 0;
+  // "任意の行へジャンプ" ("移動する行番号："): a line number from 1 to `last`, starting at
+  // `current` (both 1-based, counted as the status bar counts lines); nullopt: cancel. Without a
+  // dialog of its own a prompt cancels.
+  virtual std::optional<int> AskLineNumber(int current, int last) {
+    (void)current;
+    (void)last;
+    return std::nullopt;
+  }
   // The user-name dialog; nullopt: cancel (the window closes).
   virtual std::optional<UserNameResult> AskUserName(const UserNameRequest& request) = 0;
   // "データの暗号化 / 解除"; the password as CP932 bytes, nullopt: cancel. In confirm mode the

@@ -478,6 +478,18 @@ bool CUmeDoc::NewRecord() {
   return true;
 }
 
+bool CUmeDoc::AddAsNewRecord() {
+  if (!file_ || placeholder_ || encrypted_ || referenceOnly_) return false;
+  // No question about a changed record: its changes are what goes into the new one.
+  file_->SetFoundCount(0);
+  file_->GoTo(0);
+  record_.flags = storage::kTextRecordFlags;
+  record_.signature.Clear();
+  SetModified(true);
+  UpdateTitle();
+  return SaveCurrentRecord();
+}
+
 bool CUmeDoc::ClearFoundSet() {
   if (!file_ || file_->FoundCount() == 0 || !ConfirmLeave()) return false;
   const uint16_t number = file_->CurrentRecordNumber();

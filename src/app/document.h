@@ -136,6 +136,12 @@ class CUmeDoc {
 
   // --- Records ---
   bool NewRecord();
+  // 新規追加: the shown text and keywords are stored as a new record, without asking; the record
+  // they were shown from keeps what it holds in the file. An active found set is ended first. On
+  // success the new record is current; when the save is refused (no keyword, the record limit,
+  // a failed write) the text stays as a modified new record. False without an open data file,
+  // on a placeholder or encrypted body, or when the document is reference-only.
+  bool AddAsNewRecord();
   bool SaveCurrentRecord();
   // Saves the text to a path (text-file mode; also 名前を付けて保存): .BAK backup when on.
   bool SaveTextFile(const std::string& path);

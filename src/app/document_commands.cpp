@@ -59,6 +59,7 @@ void RegisterDocumentCommands(CommandHandlers& handlers, CUmeDoc& doc, platform:
   Bind(handlers, cmd::kLastData, [d] { d->MoveLast(); });
   Bind(handlers, cmd::kJumpToData, [d] { d->JumpToNumber(); });
   Bind(handlers, cmd::kNewData, [d] { d->NewRecord(); });
+  Bind(handlers, cmd::kAddNew, [d] { d->AddAsNewRecord(); });
   Bind(handlers, cmd::kClearFound, [d] { d->ClearFoundSet(); });
   Bind(handlers, cmd::kDeleteCurrent, [d] { d->DeleteCurrentRecord(); });
   Bind(handlers, cmd::kDeleteFound, [d] { d->DeleteFoundRecords(); });

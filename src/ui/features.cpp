@@ -7,6 +7,7 @@
 #include "ui/main_window.h"
 #include "ui/search_feature.h"
 #include "ui/sort_feature.h"
+#include "ui/view_tools_feature.h"
 
 namespace kibako::ui {
 
@@ -17,6 +18,7 @@ void InstallFeatures(MainWindow& window) {
   InstallInstanceFeature(window);
   InstallSortAndSimilarityFeature(window);
   InstallKeywordFeature(window);
+  InstallViewToolsFeature(window);
 }
 
 }  // namespace kibako::ui

@@ -19,6 +19,7 @@
 #include "app/document_messages.h"
 #include "platform/cp932.h"
 #include "storage/record_cipher.h"
+#include "ui/jump_line_dialog.h"
 #include "ui/prompt_dialogs.h"
 #include "ui/ui_messages.h"
 
@@ -120,6 +121,12 @@ std::optional<app::NewRecordChoice> QtPrompt::AskNewRecord() {
 
 std::optional<int> QtPrompt::AskRecordNumber(int current) {
   RecordNumberDialog dialog(current, parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.number();
+}
+
+std::optional<int> QtPrompt::AskLineNumber(int current, int last) {
+  JumpLineDialog dialog(current, last, parent_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.number();
 }

@@ -39,6 +39,7 @@ class QtPrompt final : public app::AppPrompt {
   std::optional<std::string> AskFilePath(const platform::FilePathRequest& request) override;
   std::optional<app::NewRecordChoice> AskNewRecord() override;
   std::optional<int> AskRecordNumber(int current) override;
+  std::optional<int> AskLineNumber(int current, int last) override;
   std::optional<app::UserNameResult> AskUserName(const app::UserNameRequest& request) override;
   std::optional<std::string> AskPassword(bool confirmMode) override;
   bool RunQuitRequest(app::QuitRequestModel& model) override;

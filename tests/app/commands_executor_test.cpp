@@ -260,10 +260,11 @@ TEST_F(DocumentCommandsTest, DeleteAndRestoreThroughTheExecutor) {
   // 該当データの削除 without a found set: the document's own message.
   EXPECT_EQ(executor_.Execute(cmd::kDeleteFound, CommandSource::Menu), ExecuteResult::Ran);
   EXPECT_EQ(prompt_.messages(), (std::vector<std::string>{"削除するデータが絞り込まれていません。"}));
-  // 新規追加 has no handler yet.
+  // 新規追加 stores the shown record again as a new one.
   prompt_.script.ClearMessages();
-  EXPECT_EQ(executor_.Execute(cmd::kAddNew, CommandSource::Menu), ExecuteResult::NotAvailable);
-  EXPECT_EQ(prompt_.messages(), (std::vector<std::string>{"新規追加\nこの機能はまだ使えません"}));
+  EXPECT_EQ(executor_.Execute(cmd::kAddNew, CommandSource::Menu), ExecuteResult::Ran);
+  EXPECT_EQ(doc_->CurrentRecordNumber(), 3);
+  EXPECT_TRUE(prompt_.messages().empty());
 }
 
 TEST_F(DocumentCommandsTest, AReferenceOnlyDocumentMovesButDoesNotDelete) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/app_prompt.h"
 #include "support/scripted_prompt.h"
@@ -24,6 +25,12 @@ class ScriptedAppPrompt : public app::AppPrompt {
     return script.TakeDialog<app::NewRecordChoice>("NewRecord");
   }
   std::optional<int> AskRecordNumber(int) override { return script.TakeDialog<int>("RecordNumber"); }
+  // The line number dialog: what it was opened with is kept for assertions.
+  std::optional<int> AskLineNumber(int current, int last) override {
+    lineNumberAsked = {current, last};
+    return script.TakeDialog<int>("LineNumber");
+  }
+  std::pair<int, int> lineNumberAsked{0, 0};
   std::optional<app::UserNameResult> AskUserName(const app::UserNameRequest&) override {
     return script.TakeDialog<app::UserNameResult>("UserName");
   }

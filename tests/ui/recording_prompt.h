@@ -34,6 +34,14 @@ class RecordingPrompt final : public app::AppPrompt {
     return c;
   }
   std::optional<int> AskRecordNumber(int) override { return std::nullopt; }
+  // The line number dialog answers from `lineNumbers` (cancel when empty).
+  std::deque<int> lineNumbers;
+  std::optional<int> AskLineNumber(int, int) override {
+    if (lineNumbers.empty()) return std::nullopt;
+    const int n = lineNumbers.front();
+    lineNumbers.pop_front();
+    return n;
+  }
   std::optional<app::UserNameResult> AskUserName(const app::UserNameRequest& r) override {
     return app::UserNameResult{r.userName, r.dontShowAgain};
   }

@@ -1,0 +1,1 @@
+list(APPEND KIBAKO_APP_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_tools_test.cpp)
