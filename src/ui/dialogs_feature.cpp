@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/settings_commands.h"
 #include "app/settings_messages.h"
+#include "app/view_display_commands.h"
 #include "platform/file_error.h"
 #include "ui/command_list_dialog.h"
 #include "ui/command_router.h"
@@ -34,6 +35,8 @@ constexpr char kActionKeys[] = "キーの設定(&K)...";
 constexpr char kActionMenuKind[] = "メニュー形式の選択(&M)...";
 constexpr char kActionConvertOld[] = "旧形式の木箱ファイルの変換(&V)...";
 constexpr char kActionUserList[] = "ユーザー一覧(&U)...";
+constexpr char kActionZoomKeys[] = "(&Z)...";
+constexpr char kActionRulerKeys[] = "(&R)";
 constexpr char kFeatureName[] = "kibakoDialogsFeature";
 
 QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -122,6 +125,24 @@ class DialogsFeature : public QObject {
     dialog.exec();
   }
 
+  // ルーラーの表示、非表示: stored at once, shown in the open editor at once.
+  void ToggleRuler() {
+    app::RulerCommand(settings_, window_.profile(), window_.prompt());
+    UpdateEditor([this](app::ViewSettings& s) { s.ruler = settings_.ruler; });
+  }
+
+  // 表示文字ズーム: the chosen rate is stored and the editor's characters take it at once.
+  void Zoom() {
+    const bool changed = app::ZoomCommand(
+        settings_,
+        [this](app::ZoomDialogModel& model) {
+          ZoomDialog dialog(model, &window_);
+          return dialog.exec() == QDialog::Accepted;
+        },
+        window_.profile(), window_.prompt());
+    if (changed) UpdateEditor([this](app::ViewSettings& s) { s.prop = settings_.prop; });
+  }
+
   void ChooseMenuKind() {
     app::MenuSelDialogModel model;
     model.Load(window_.profile());
@@ -138,6 +159,17 @@ class DialogsFeature : public QObject {
     window_.router().executor().SetStandardBlockDeletion(next.stdBlkDel);
     settings_ = next;
     if (EditorWidget* editor = window_.editor()) editor->ApplySettings(next);
+    Refresh();
+  }
+
+  // One display setting into the editor, leaving the rest of its settings as they are.
+  template <typename Change>
+  void UpdateEditor(Change change) {
+    if (EditorWidget* editor = window_.editor()) {
+      app::ViewSettings next = editor->settings();
+      change(next);
+      editor->ApplySettings(next);
+    }
     Refresh();
   }
 
@@ -200,6 +232,17 @@ class DialogsFeature : public QObject {
     connect(menu_->addAction(Q(kActionKeys)), &QAction::triggered, this, [this] { CustomizeKeys(); });
     connect(menu_->addAction(Q(kActionMenuKind)), &QAction::triggered, this, [this] { ChooseMenuKind(); });
     menu_->addSeparator();
+    QAction* ruler = menu_->addAction(Q(app::kRulerMenuLabel) + Q(kActionRulerKeys));
+    ruler->setCheckable(true);
+    ruler->setChecked(settings_.ruler);
+    // The check mark follows the setting, not the click: the handler turns it over itself.
+    connect(ruler, &QAction::triggered, this, [this, ruler] {
+      ToggleRuler();
+      ruler->setChecked(settings_.ruler);
+    });
+    connect(menu_->addAction(Q(app::ZoomDialogModel::MenuLabel()) + Q(kActionZoomKeys)), &QAction::triggered, this,
+            [this] { Zoom(); });
+    menu_->addSeparator();
     for (int id : {app::cmd::kChangeLineWidth, app::cmd::kChangeTabStop, app::cmd::kCommandList,
                    app::cmd::kFavoriteCommands, app::cmd::kFileCheck, app::cmd::kRebuildIndex,
                    app::cmd::kRebuildDataFile, app::cmd::kAppendToOtherFile}) {
@@ -208,7 +251,8 @@ class DialogsFeature : public QObject {
     connect(menu_->addAction(Q(kActionConvertOld)), &QAction::triggered, this, [this] { ConvertOld(); });
     QAction* users = menu_->addAction(Q(kActionUserList));
     connect(users, &QAction::triggered, this, [this] { ShowUserList(); });
-    connect(menu_, &QMenu::aboutToShow, this, [this, commands, users] {
+    connect(menu_, &QMenu::aboutToShow, this, [this, commands, users, ruler] {
+      ruler->setChecked(settings_.ruler);
       for (const auto& [id, action] : commands) action->setEnabled(window_.router().executor().IsAllowed(id));
       users->setEnabled(window_.document().IsDataFile());
     });

@@ -7,6 +7,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCharFormat>
@@ -18,6 +19,7 @@
 #include "app/command_table.h"
 #include "app/document_editor_host.h"
 #include "app/found_set_replace.h"
+#include "app/placeholder_menu.h"
 #include "app/view_commands.h"
 #include "editor/find_commands.h"
 #include "editor/line_encoding.h"
@@ -91,6 +93,26 @@ editor::DisplaySelection ToDisplaySelection(const editor::Selection& s) {
 
 }  // namespace
 
+// The ruler row: a plain child above the viewport that the editor paints, so that the viewport
+// (and with it every row, click and caret position) starts below it.
+class EditorWidget::ColumnRuler final : public QWidget {
+ public:
+  explicit ColumnRuler(EditorWidget* editor) : QWidget(editor), editor_(editor) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    editor_->PaintRuler(p, rect());
+  }
+  // A click on the ruler places nothing.
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+
+ private:
+  EditorWidget* editor_;
+};
+
 EditorWidget::EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, platform::ProfileStore& profile,
                            const app::ViewSettings& settings, QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -113,6 +135,8 @@ EditorWidget::EditorWidget(app::CUmeDoc& doc, app::AppPrompt& prompt, platform::
   viewport()->setCursor(Qt::IBeamCursor);
   setFocusPolicy(Qt::StrongFocus);
   setInputMethodHints(Qt::ImhMultiLine);
+  ruler_ = new ColumnRuler(this);
+  ruler_->hide();
   ApplySettings(settings);
   doc_.AddObserver(this);
 }
@@ -170,7 +194,22 @@ void EditorWidget::UpdateMetrics() {
   // widens the grid instead of letting glyphs overlap.
   cellWidth_ = std::max({1, fm.horizontalAdvance(QLatin1Char('0')), (fm.horizontalAdvance(QChar(0x6F22)) + 1) / 2});
   ascent_ = fm.ascent();
+  // The ruler's numbers are smaller than the text, so that a number and its tick fit one row.
+  rulerFont_ = font_;
+  rulerFont_.setPixelSize(std::max(5, geometry_.fontHeight * 3 / 4));
+  rulerHeight_ = settings_.ruler ? std::max(geometry_.lineHeight, QFontMetrics(rulerFont_).height() + 4) : 0;
+  setViewportMargins(0, rulerHeight_, 0, 0);
+  ruler_->setVisible(settings_.ruler);
+  LayOutRuler();
   view_->SetScreenSize(VisibleRows(), VisibleColumns());
+}
+
+QWidget* EditorWidget::ruler() const { return ruler_; }
+
+void EditorWidget::LayOutRuler() {
+  if (rulerHeight_ <= 0) return;
+  const QRect vp = viewport()->geometry();
+  ruler_->setGeometry(vp.x(), vp.y() - rulerHeight_, vp.width(), rulerHeight_);
 }
 
 bool EditorWidget::IsReadOnly() const {
@@ -280,6 +319,7 @@ void EditorWidget::CursorOrTextChanged() {
   EnsureCursorVisible();
   UpdateScrollBars();
   viewport()->update();
+  if (rulerHeight_ > 0) ruler_->update();
   NotifyInputMethod(Qt::ImCursorRectangle);
   emit cursorMoved();
 }
@@ -333,6 +373,7 @@ void EditorWidget::OnHint(int hint) {
 
 void EditorWidget::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
+  LayOutRuler();
   view_->SetScreenSize(VisibleRows(), VisibleColumns());
   CursorOrTextChanged();
 }
@@ -411,6 +452,38 @@ void EditorWidget::paintEvent(QPaintEvent* e) {
   }
 }
 
+void EditorWidget::PaintRuler(QPainter& p, const QRect& rect) const {
+  const QColor background = palette().color(QPalette::Window);
+  const QColor ink = palette().color(QPalette::WindowText);
+  p.fillRect(rect, background);
+  const int cw = cellWidth_;
+  const int h = rect.height();
+  const int left = geometry_.leftMargin;
+  // The cursor's column in the block colour, so the eye finds it from the ruler.
+  const editor::CUmeDList& lines = doc_.lines();
+  const int cursorCell = (lines.IsEmpty() ? 0 : lines.CursorColumn()) - leftColumn_;
+  if (cursorCell >= 0) p.fillRect(QRect(left + cursorCell * cw, 0, cw, h), ToQColor(colors_.blockBk));
+  p.setPen(ink);
+  p.drawLine(rect.left(), h - 1, rect.right(), h - 1);
+  p.setFont(rulerFont_);
+  const QFontMetrics fm(rulerFont_);
+  // A tick at the left edge of every column: short ones, longer every 5, longest every 10 with
+  // the number of columns to its left.
+  const int columns = VisibleColumns() + 1;
+  for (int i = 0; i <= columns; ++i) {
+    const int column = leftColumn_ + i;
+    const int x = left + i * cw;
+    int tick = std::max(2, h / 6);
+    if (column % 10 == 0) {
+      tick = h / 2;
+    } else if (column % 5 == 0) {
+      tick = h / 3;
+    }
+    p.drawLine(x, h - 1 - tick, x, h - 1);
+    if (column % 10 == 0 && column > 0) p.drawText(QPoint(x + 2, fm.ascent() + 1), QString::number(column));
+  }
+}
+
 QRect EditorWidget::CursorRectangle() const {
   const editor::CUmeDList& lines = doc_.lines();
   int row = lines.CurrentLineIndex() - topLine();
@@ -433,7 +506,9 @@ bool EditorWidget::event(QEvent* e) {
     const app::KeyCode code = KeyCodeOf(ke->key(), ke->modifiers());
     const bool plainTyping = IsTypedText(ke->text()) &&
                              !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if ((router_ != nullptr && code != 0 && router_->IsBound(code)) || plainTyping) {
+    // Alt+P belongs to the placeholder while one is shown, before any menu mnemonic.
+    const bool placeholderKey = code == app::kPlaceholderKey && doc_.IsPlaceholder();
+    if (placeholderKey || (router_ != nullptr && code != 0 && router_->IsBound(code)) || plainTyping) {
       e->accept();
       return true;
     }
@@ -448,6 +523,13 @@ void EditorWidget::keyPressEvent(QKeyEvent* e) {
     return;
   }
   const app::KeyCode code = KeyCodeOf(e->key(), e->modifiers());
+  if (code == app::kPlaceholderKey && doc_.IsPlaceholder()) {
+    if (router_ != nullptr) router_->ResetPendingStroke();
+    const QRect caret = CursorRectangle();
+    OfferPlaceholderAction(mapToGlobal(QPoint(caret.left(), caret.bottom())));
+    e->accept();
+    return;
+  }
   if (router_ != nullptr && code != 0 && router_->HandleKey(code, e->isAutoRepeat())) {
     CursorOrTextChanged();
     e->accept();
@@ -479,8 +561,41 @@ void EditorWidget::mousePressEvent(QMouseEvent* e) {
     const editor::TextPos place = PlaceAt(e->position().toPoint());
     mouseSelecting_ = true;
     view_->BeginMouseSelection(place.line, place.column, (e->modifiers() & Qt::ControlModifier) != 0);
+  } else if (e->button() == Qt::RightButton) {
+    // On a text body the right button does nothing here.
+    OfferPlaceholderAction(e->globalPosition().toPoint());
   }
   e->accept();
+}
+
+bool EditorWidget::OfferPlaceholderAction(const QPoint& globalPos) {
+  switch (app::PlaceholderKindOf(doc_)) {
+    case app::PlaceholderKind::None:
+      return false;
+    case app::PlaceholderKind::Encrypted:
+      // データの暗号化/解除 asks for the password and, when it is right, shows the text.
+      if (router_ != nullptr) router_->RunMenuCommand(app::cmd::kEncrypt);
+      CursorOrTextChanged();
+      return true;
+    case app::PlaceholderKind::Binary:
+      break;
+  }
+  if (router_ == nullptr) {
+    prompt_.Beep();
+    return true;
+  }
+  QMenu menu(this);
+  for (const app::PlaceholderMenuItem& item : app::BinaryDataMenu(router_->executor())) {
+    QAction* action = menu.addAction(QString::fromStdString(item.label));
+    action->setData(item.commandId);
+    action->setEnabled(item.enabled);
+  }
+  QAction* chosen = menuRunner_ ? menuRunner_(menu, globalPos) : menu.exec(globalPos);
+  if (chosen != nullptr && chosen->isEnabled()) {
+    router_->RunMenuCommand(chosen->data().toInt());
+    CursorOrTextChanged();
+  }
+  return true;
 }
 
 void EditorWidget::mouseMoveEvent(QMouseEvent* e) {

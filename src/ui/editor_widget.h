@@ -1,10 +1,12 @@
 // EditorWidget: the custom-painted editor view of the body. It owns no text: it paints the
 // display model of the document's lines, turns keys into command numbers or typed text for the
 // editing view, and keeps the input method's composition as an overlay until it is committed.
+// With the ruler on, a column ruler stands above the text.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,10 @@
 #include "editor/find_settings.h"
 #include "platform/profile_store.h"
 #include "ui/qt_clipboard.h"
+
+class QAction;
+class QMenu;
+class QPainter;
 
 namespace kibako::app {
 class DocumentEditorHost;
@@ -57,9 +63,10 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver, p
   // The undo steps held now (the status bar's "UD:").
   int UndoCount() const;
 
-  // Takes new view settings: font, zoom, spacing, colours, line-end marks, and the editing
-  // options (free cursor, auto indent, word stops, 標準範囲削除, 拡張検索).
+  // Takes new view settings: font, zoom, spacing, colours, line-end marks, the ruler, and the
+  // editing options (free cursor, auto indent, word stops, 標準範囲削除, 拡張検索).
   void ApplySettings(const app::ViewSettings& settings);
+  const app::ViewSettings& settings() const { return settings_; }
   // The body was replaced or emptied: the overlay is dropped, the view returns to the top.
   void ResetView();
   // After any change of the lines or the cursor from outside: scroll to the cursor, repaint.
@@ -79,8 +86,20 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver, p
   QRect CursorRectangle() const;
   int topLine() const;
   int leftColumn() const { return leftColumn_; }
+  // The ruler row above the text: its height in pixels (0 when the ruler is off) and its widget.
+  int rulerHeight() const { return rulerHeight_; }
+  QWidget* ruler() const;
   // The point of the viewport at the middle of the cell (line, column): where a click lands on it.
   QPoint PointOfCell(int line, int column) const;
+
+  // Shows a popup menu at a global point and returns the chosen action (null: none chosen);
+  // QMenu::exec when not set. Tests replace it to look at the placeholder's menu.
+  using MenuRunner = std::function<QAction*(QMenu&, const QPoint&)>;
+  void SetMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
+  // What the right mouse button and Alt+P do on a placeholder body: the password for a locked
+  // encrypted record (データの暗号化/解除), the binary-data menu at `globalPos` for binary data.
+  // False when the body is no placeholder (nothing happens).
+  bool OfferPlaceholderAction(const QPoint& globalPos);
 
   // What the input method asks: see the cases in the .cpp (public, as QWidget has it).
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -110,6 +129,12 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver, p
   bool focusNextPrevChild(bool next) override;
 
  private:
+  class ColumnRuler;
+  // The ruler row: column numbers every 10 columns, ticks every column and every 5, the
+  // cursor's column highlighted, following the horizontal scroll offset.
+  void PaintRuler(QPainter& p, const QRect& rect) const;
+  // Puts the ruler above the viewport (the viewport's top margin makes room for it).
+  void LayOutRuler();
   // Typed or committed UTF-8 text into the body as CP932 through the view's typed-character path
   // (insert or overwrite, one undo step); a character CP932 lacks refuses it all with a message
   // and changes nothing. A replacement range (UTF-16 units relative to the caret, within the
@@ -159,6 +184,10 @@ class EditorWidget : public QAbstractScrollArea, public app::DocumentObserver, p
   bool mouseSelecting_ = false;
   bool clearUndoAfterSave_ = false;
   editor::Composition composition_;
+  ColumnRuler* ruler_ = nullptr;
+  QFont rulerFont_;
+  int rulerHeight_ = 0;
+  MenuRunner menuRunner_;
 };
 
 }  // namespace kibako::ui

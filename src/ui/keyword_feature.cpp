@@ -101,10 +101,11 @@ std::optional<std::string> KeywordFeature::PickRegisteredString() {
   return strings[*choice];
 }
 
-std::optional<std::string> KeywordFeature::PickDictionaryEntry() {
+std::optional<std::string> KeywordFeature::PickDictionaryEntry(QWidget* parent) {
   app::KeywordDictionaryModel model(window_.profile(), window_.prompt(), programFolder_);
   if (!model.Load()) return std::nullopt;
-  KeywordDictionaryDialog dialog(model.entries(), entry_ ? static_cast<QWidget*>(entry_.data()) : &window_);
+  if (parent == nullptr) parent = entry_ ? static_cast<QWidget*>(entry_.data()) : &window_;
+  KeywordDictionaryDialog dialog(model.entries(), parent);
   if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
   const std::optional<int> row = dialog.chosen();
   if (!row) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string>
 
 class QDialog;
+class QWidget;
 
 namespace kibako::ui {
 
@@ -45,10 +46,14 @@ class KeywordFeature : public QObject {
   // The open entry dialog, or null.
   KeywordEntryDialog* entryDialog() const;
 
+  // The pickers of the entry dialog, for other dialogs too (the data search): a registered
+  // string of the editor, or an entry of the keyword dictionary shown over `parent` (the entry
+  // dialog or the window when null). CP932 text; nullopt when none was picked.
+  std::optional<std::string> PickRegisteredString();
+  std::optional<std::string> PickDictionaryEntry(QWidget* parent = nullptr);
+
  private:
   int RunDialog(QDialog& dialog);
-  std::optional<std::string> PickRegisteredString();
-  std::optional<std::string> PickDictionaryEntry();
   // After a command: the editor and the status bar follow the document.
   void Refresh();
 

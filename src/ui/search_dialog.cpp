@@ -1,6 +1,7 @@
 // The search dialog bound to its model.
 #include "ui/search_dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,8 +48,13 @@ constexpr search::SearchDialogButton kButtons[] = {
 }  // namespace
 
 DataSearchDialog::DataSearchDialog(search::SearchDialogModel& model, platform::UserPrompt& prompt, QWidget* parent,
-                                   Today today, Runner runner)
-    : QDialog(parent), model_(model), prompt_(prompt), today_(std::move(today)), runner_(std::move(runner)) {
+                                   Today today, Runner runner, Pickers pickers)
+    : QDialog(parent),
+      model_(model),
+      prompt_(prompt),
+      today_(std::move(today)),
+      runner_(std::move(runner)),
+      pickers_(std::move(pickers)) {
   setWindowTitle(Q(search::SearchDialogModel::Caption()));
   auto* layout = new QHBoxLayout(this);
 
@@ -140,10 +146,16 @@ DataSearchDialog::DataSearchDialog(search::SearchDialogModel& model, platform::U
   side->addStretch();
   layout->addLayout(side);
 
-  // The keyword tree, the dictionary and the registered strings have no source here yet.
+  // The keyword tree has no source here yet; the pickers come from the window.
   button(search::SearchDialogButton::Tree)->setEnabled(false);
-  button(search::SearchDialogButton::Dictionary)->setEnabled(false);
-  button(search::SearchDialogButton::String)->setEnabled(false);
+  button(search::SearchDialogButton::Dictionary)->setEnabled(static_cast<bool>(pickers_.dictionaryEntry));
+  button(search::SearchDialogButton::String)->setEnabled(static_cast<bool>(pickers_.registeredString));
+  connect(button(search::SearchDialogButton::String), &QPushButton::clicked, this, [this] {
+    if (pickers_.registeredString) InsertPicked(pickers_.registeredString());
+  });
+  connect(button(search::SearchDialogButton::Dictionary), &QPushButton::clicked, this, [this] {
+    if (pickers_.dictionaryEntry) InsertPicked(pickers_.dictionaryEntry());
+  });
   QPushButton* searchButton = button(search::SearchDialogButton::Search);
   searchButton->setDefault(true);
   connect(searchButton, &QPushButton::clicked, this, &DataSearchDialog::Search);
@@ -200,6 +212,28 @@ void DataSearchDialog::ToggleDate() {
   keys_[i]->setText(FromCp932(model_.Key(i)));
   keys_[i]->setReadOnly(model_.IsReadOnly(i));
   keys_[i]->setFocus();
+  RefreshCount();
+}
+
+void DataSearchDialog::InsertPicked(const std::optional<std::string>& cp932) {
+  const int i = lastKeyField_;
+  QLineEdit* field = keys_[i];
+  if (!cp932 || cp932->empty()) {
+    field->setFocus();
+    return;
+  }
+  if (model_.IsReadOnly(i)) {
+    // A date field takes nothing else until 日付入力 empties it.
+    QApplication::beep();
+    field->setFocus();
+    return;
+  }
+  field->insert(FromCp932(*cp932));
+  model_.SetKey(i, platform::Utf8ToCp932Lossy(field->text().toStdString()));
+  // The model keeps at most a key's bytes: the field shows what was kept.
+  const QString kept = FromCp932(model_.Key(i));
+  if (kept != field->text()) field->setText(kept);
+  field->setFocus();
   RefreshCount();
 }
 

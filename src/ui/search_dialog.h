@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/user_prompt.h"
 #include "search/char_frequency.h"
@@ -28,9 +30,15 @@ class DataSearchDialog : public QDialog {
   using Today = std::function<std::array<int, 3>()>;
   // Shows a modal dialog on top (特殊設定) and returns its result; QDialog::exec when not given.
   using Runner = std::function<int(QDialog&)>;
+  // What 文字列(M) and 辞書(J) pick (CP932 text; nullopt when nothing was picked). A button
+  // without its picker stays disabled.
+  struct Pickers {
+    std::function<std::optional<std::string>()> registeredString;
+    std::function<std::optional<std::string>()> dictionaryEntry;
+  };
 
   DataSearchDialog(search::SearchDialogModel& model, platform::UserPrompt& prompt, QWidget* parent = nullptr,
-                   Today today = {}, Runner runner = {});
+                   Today today = {}, Runner runner = {}, Pickers pickers = {});
 
   QLineEdit* keyField(int i) const { return keys_[i]; }
   QPushButton* typeButton(int i) const { return types_[i]; }
@@ -47,6 +55,9 @@ class DataSearchDialog : public QDialog {
   void Search();
   // 日付入力(D) on the key field that had the focus last.
   void ToggleDate();
+  // 文字列(M) and 辞書(J): the picked text goes into the key field that had the focus last, at
+  // its cursor (not into a date field).
+  void InsertPicked(const std::optional<std::string>& cp932);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +72,7 @@ class DataSearchDialog : public QDialog {
   platform::UserPrompt& prompt_;
   Today today_;
   Runner runner_;
+  Pickers pickers_;
   std::array<QLineEdit*, search::kMaxKeys> keys_{};
   std::array<QPushButton*, search::kMaxKeys> types_{};
   std::array<QPushButton*, 8> buttons_{};

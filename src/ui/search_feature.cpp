@@ -7,6 +7,7 @@
 #include "app/command_executor.h"
 #include "ui/command_router.h"
 #include "ui/editor_widget.h"
+#include "ui/keyword_feature.h"
 #include "ui/main_window.h"
 #include "ui/progress_dialog.h"
 #include "ui/search_dialog.h"
@@ -34,7 +35,17 @@ app::SearchUi SearchFeature::Ui() {
   MainWindow* w = &window_;
   app::SearchUi ui;
   ui.searchDialog = [this, w](search::SearchDialogModel& model) {
-    DataSearchDialog dialog(model, w->prompt(), w, {}, [this](QDialog& d) { return Run(d); });
+    DataSearchDialog::Pickers pickers;
+    // The dictionary list opens over the search dialog, which exists only below.
+    QWidget* over = nullptr;
+    // 文字列 and 辞書 pick as in the keyword entry dialog (the window's keyword feature).
+    if (auto* keywords = w->findChild<KeywordFeature*>(QString::fromLatin1(KeywordFeature::kObjectName),
+                                                       Qt::FindDirectChildrenOnly)) {
+      pickers.registeredString = [keywords] { return keywords->PickRegisteredString(); };
+      pickers.dictionaryEntry = [keywords, &over] { return keywords->PickDictionaryEntry(over); };
+    }
+    DataSearchDialog dialog(model, w->prompt(), w, {}, [this](QDialog& d) { return Run(d); }, std::move(pickers));
+    over = &dialog;
     return Run(dialog) == QDialog::Accepted;
   };
   ui.charFrequencyDialog = [this, w](search::CharFrequencyDialogModel& model) {

@@ -380,6 +380,31 @@ MenuSelDialog::MenuSelDialog(app::MenuSelDialogModel& model, QWidget* parent) : 
 }
 
 // ---------------------------------------------------------------------------------------------
+// Zoom
+
+ZoomDialog::ZoomDialog(app::ZoomDialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setWindowTitle(Q(app::ZoomDialogModel::Caption()));
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(Q(app::ZoomDialogModel::FieldLabel()), this);
+  list_ = new QComboBox(this);
+  for (const int percent : app::ZoomDialogModel::Values()) {
+    list_->addItem(Q(app::ZoomDialogModel::ValueLabel(percent)), percent);
+  }
+  list_->setCurrentIndex(static_cast<int>(model.choice()));
+  label->setBuddy(list_);
+  layout->addWidget(label);
+  layout->addWidget(list_);
+  QDialogButtonBox* buttons = OkCancel(this);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &ZoomDialog::Ok);
+}
+
+void ZoomDialog::Ok() {
+  if (list_->currentIndex() >= 0) model_.Choose(static_cast<size_t>(list_->currentIndex()));
+  accept();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Line width and tab stop
 
 LineWidthDialog::LineWidthDialog(app::LineWidthDialogModel& model, platform::UserPrompt& prompt, QWidget* parent)

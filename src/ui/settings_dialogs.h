@@ -1,5 +1,6 @@
 // The settings dialogs over their models: オプション設定, その他の設定, 画面色の設定, the editor
-// font, メニュー形式の選択, and the line width and tab stop of the open body.
+// font, メニュー形式の選択, 画面表示文字プロポーション, and the line width and tab stop of the
+// open body.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include "app/option_dialog_model.h"
 #include "app/other_settings_dialog_model.h"
 #include "app/settings_commands.h"
+#include "app/view_display_commands.h"
 #include "platform/profile_store.h"
 #include "platform/user_prompt.h"
 
@@ -121,6 +123,20 @@ class MenuSelDialog : public QDialog {
 
  private:
   app::MenuSelDialogModel& model_;
+};
+
+// "画面表示文字プロポーション": "画面表示する文字のズーム率" over a list of rates with "%", the
+// window's rate preselected; OK puts the chosen rate into the model.
+class ZoomDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ZoomDialog(app::ZoomDialogModel& model, QWidget* parent = nullptr);
+  QComboBox* list() const { return list_; }
+  void Ok();
+
+ private:
+  app::ZoomDialogModel& model_;
+  QComboBox* list_;
 };
 
 // "１行の文字数変更": the width as typed and 初期値として記憶(&S); OK validates.

@@ -1,6 +1,7 @@
 // The settings, key customisation, command list and maintenance dialogs: validation messages
 // keep a dialog open, keys pressed in the capturing field become a stored binding, the file check
-// shows its counts on a healthy and a damaged file, and the feature's commands reach the window.
+// shows its counts on a healthy and a damaged file, the feature's commands reach the window, and
+// the zoom rate chosen in its dialog is stored and resizes the editor's cells.
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenuBar>
@@ -29,6 +30,7 @@
 #include "ui/command_list_dialog.h"
 #include "ui/command_router.h"
 #include "ui/dialogs_feature.h"
+#include "ui/editor_widget.h"
 #include "ui/frame_menus.h"
 #include "ui/key_cust_dialog.h"
 #include "ui/main_window.h"
@@ -51,6 +53,8 @@ class DialogsTest : public QObject {
   void featureRegistersItsCommandsOnTheWindow();
   void optionsReachTheOpenWindowWithoutBeingStored();
   void featureMenuStaysWhenTheMenuBarIsRebuilt();
+  void zoomDialogPreselectsTheRateAndOkTakesTheChoice();
+  void zoomIsStoredAndResizesTheEditorCells();
 
  private:
   std::string MakeDataFile(const QString& name, int records);
@@ -382,6 +386,76 @@ void DialogsTest::featureMenuStaysWhenTheMenuBarIsRebuilt() {
     if (a->text() != title) continue;
     for (QAction* item : a->menu()->actions()) QVERIFY(!item->text().startsWith(QString::fromUtf8("木箱ファイルチェック")));
   }
+}
+
+void DialogsTest::zoomDialogPreselectsTheRateAndOkTakesTheChoice() {
+  app::ZoomDialogModel model(130);
+  ui::ZoomDialog dialog(model);
+  dialog.show();
+  QCOMPARE(dialog.windowTitle(), QString::fromUtf8("画面表示文字プロポーション"));
+  QVERIFY(!dialog.findChildren<QLabel*>().isEmpty());
+  QCOMPARE(dialog.findChildren<QLabel*>().at(0)->text(), QString::fromUtf8("画面表示する文字のズーム率"));
+  QCOMPARE(dialog.list()->count(), static_cast<int>(app::ZoomDialogModel::Values().size()));
+  QCOMPARE(dialog.list()->currentText(), QStringLiteral("130%"));
+  for (int i = 0; i < dialog.list()->count(); ++i) QVERIFY(dialog.list()->itemText(i).endsWith(QLatin1Char('%')));
+  dialog.list()->setCurrentIndex(dialog.list()->findText(QStringLiteral("60%")));
+  QCOMPARE(model.Prop(), 130);  // nothing taken before OK
+  dialog.Ok();
+  QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+  QCOMPARE(model.Prop(), 60);
+}
+
+void DialogsTest::zoomIsStoredAndResizesTheEditorCells() {
+  ui::test::RecordingPrompt prompt;
+  app::CUmeCmd bindings;
+  const std::string path = MakeDataFile(QStringLiteral("zoom.KPM"), 1);
+  ui::MainWindow window(*profile_, bindings, &prompt);
+  QVERIFY(window.OpenPath(path));
+  ui::EditorWidget* editor = window.editor();
+  QVERIFY(editor != nullptr);
+  const int height = editor->displayGeometry().fontHeight;
+  const int cell = editor->cellWidth();
+  const QString label = QString::fromUtf8("表示文字ズーム");
+  QAction* zoom = nullptr;
+  QTRY_VERIFY([&] {
+    for (QAction* a : window.menuBar()->actions()) {
+      if (a->menu() == nullptr || a->text() != QString::fromUtf8("設定(&S)")) continue;
+      for (QAction* item : a->menu()->actions()) {
+        if (item->text().startsWith(label)) zoom = item;
+      }
+    }
+    return zoom != nullptr;
+  }());
+  struct Step {
+    const char* choice;
+    bool ok;
+    int stored;
+  };
+  // Cancel changes nothing; OK stores the rate and the editor takes it at once.
+  for (const Step& s : {Step{"200%", false, 100}, Step{"200%", true, 200}, Step{"100%", true, 100}}) {
+    QString preselected;
+    WhenModal<ui::ZoomDialog>([&](ui::ZoomDialog& dialog) {
+      preselected = dialog.list()->currentText();
+      dialog.list()->setCurrentIndex(dialog.list()->findText(QString::fromLatin1(s.choice)));
+      if (s.ok) {
+        dialog.Ok();
+      } else {
+        dialog.reject();
+      }
+    });
+    zoom->trigger();
+    QVERIFY(!preselected.isEmpty());
+    QCOMPARE(ReadInt(*profile_, app::kOptProp), s.stored);
+    QCOMPARE(editor->settings().prop, s.stored);
+    QCOMPARE(editor->displayGeometry().fontHeight, height * s.stored / 100);
+    if (s.stored == 200) {
+      QCOMPARE(preselected, QStringLiteral("100%"));
+      QVERIFY(editor->cellWidth() > cell);
+    } else {
+      QCOMPARE(editor->cellWidth(), cell);
+    }
+  }
+  QVERIFY(prompt.messages.empty());
 }
 
 QTEST_MAIN(DialogsTest)

@@ -1,14 +1,19 @@
 // The editor widget on the real editing view: a committed composition is one undo step, mouse
 // drags make stream and rectangular selections shown in the block colours, and the find,
-// replace, mark and insertion dialogs drive the find commands through their Qt windows.
+// replace, mark and insertion dialogs drive the find commands through their Qt windows; the
+// column ruler moves the text below it, and a placeholder body answers the right mouse button
+// and Alt+P.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +32,8 @@
 #include "editor/find_messages.h"
 #include "platform/cp932.h"
 #include "platform/profile_store.h"
+#include "storage/kib_file.h"
+#include "ui/command_router.h"
 #include "ui/editor_widget.h"
 #include "ui/find_dialogs.h"
 #include "ui/main_window.h"
@@ -44,6 +51,8 @@ class EditorTestPrompt final : public kibako::app::AppPrompt {
  public:
   std::vector<std::string> messages;
   std::deque<std::string> filePaths;
+  std::deque<std::string> passwords;  // answers to the password dialog; empty: cancelled
+  int passwordAsks = 0;
 
   void Message(kibako::platform::MessageKind, std::string_view text) override { messages.emplace_back(text); }
   kibako::platform::Answer Ask(const kibako::platform::Question& q) override { return q.defaultAnswer; }
@@ -58,7 +67,13 @@ class EditorTestPrompt final : public kibako::app::AppPrompt {
   std::optional<kibako::app::UserNameResult> AskUserName(const kibako::app::UserNameRequest& r) override {
     return kibako::app::UserNameResult{r.userName, r.dontShowAgain};
   }
-  std::optional<std::string> AskPassword(bool) override { return std::nullopt; }
+  std::optional<std::string> AskPassword(bool) override {
+    ++passwordAsks;
+    if (passwords.empty()) return std::nullopt;
+    std::string p = passwords.front();
+    passwords.pop_front();
+    return p;
+  }
   bool RunQuitRequest(kibako::app::QuitRequestModel&) override { return false; }
 };
 
@@ -73,6 +88,17 @@ void SendCommit(QWidget* w, const QString& text) {
   QInputMethodEvent e;
   e.setCommitString(text);
   QCoreApplication::sendEvent(w, &e);
+}
+
+// The item of the window's 設定 menu whose text begins with `text`, or null.
+QAction* SettingsMenuItem(QMainWindow& window, const QString& text) {
+  for (QAction* a : window.menuBar()->actions()) {
+    if (a->menu() == nullptr || a->text() != QString::fromUtf8("設定(&S)")) continue;
+    for (QAction* item : a->menu()->actions()) {
+      if (item->text().startsWith(text)) return item;
+    }
+  }
+  return nullptr;
 }
 
 void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons,
@@ -102,6 +128,8 @@ class EditorTest : public QObject {
   void outlineJumpGoesToTheChosenHeading();
   void dictionaryReplaceOfTheEditedRecord();
   void dateDialogKeepsAWrongEraYearOpen();
+  void rulerMovesTheTextBelowItAndIsStored();
+  void placeholderAnswersTheRightButtonAndAltP();
 
  private:
   EditorWidget* Editor() const { return window_->editor(); }
@@ -424,6 +452,141 @@ void EditorTest::dateDialogKeepsAWrongEraYearOpen() {
   dialog.accept();
   QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
   QCOMPARE(model.Text(), Cp932Literal("令和8年12月12日"));
+}
+
+void EditorTest::rulerMovesTheTextBelowItAndIsStored() {
+  QWidget* vp = Editor()->viewport();
+  QCOMPARE(Editor()->rulerHeight(), 0);
+  QVERIFY(!Editor()->ruler()->isVisible());
+  const int firstRowTop = Editor()->CursorRectangle().top();
+  const int viewportTop = vp->geometry().top();
+  const int rows = Editor()->view().ScreenRows();
+  QAction* toggle = nullptr;
+  QTRY_VERIFY((toggle = SettingsMenuItem(*window_, QString::fromUtf8("ルーラーの表示、非表示"))) != nullptr);
+  QVERIFY(toggle->isCheckable());
+  QVERIFY(!toggle->isChecked());
+
+  toggle->trigger();
+  QVERIFY(toggle->isChecked());
+  QCOMPARE(ReadInt(*profile_, kibako::app::kOptRuler), 1);
+  QVERIFY(Editor()->settings().ruler);
+  const int ruler = Editor()->rulerHeight();
+  QVERIFY(ruler >= Editor()->displayGeometry().lineHeight);
+  QTRY_VERIFY(Editor()->ruler()->isVisible());
+  QCOMPARE(Editor()->ruler()->geometry().bottom() + 1, vp->geometry().top());
+  // The text starts below the ruler and loses the rows it covers.
+  QCOMPARE(vp->geometry().top(), viewportTop + ruler);
+  QCOMPARE(Editor()->CursorRectangle().top(), firstRowTop + ruler);
+  QVERIFY(Editor()->view().ScreenRows() < rows);
+  // A click still lands on the cell under it, and the ruler marks the cursor's column.
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, Editor()->PointOfCell(1, 4));
+  QCOMPARE(Cursor(), (kibako::editor::TextPos{1, 4}));
+  const QImage image = Editor()->ruler()->grab().toImage();
+  const int x = Editor()->displayGeometry().leftMargin + 4 * Editor()->cellWidth() + Editor()->cellWidth() / 2;
+  QCOMPARE(image.pixelColor(x, 1), window_->palette().color(QPalette::Highlight));
+  QVERIFY(image.pixelColor(x + 3 * Editor()->cellWidth(), 1) != window_->palette().color(QPalette::Highlight));
+
+  toggle->trigger();
+  QVERIFY(!toggle->isChecked());
+  QCOMPARE(ReadInt(*profile_, kibako::app::kOptRuler), 0);
+  QCOMPARE(Editor()->rulerHeight(), 0);
+  QVERIFY(!Editor()->ruler()->isVisible());
+  QCOMPARE(vp->geometry().top(), viewportTop);
+  QCOMPARE(Editor()->view().ScreenRows(), rows);
+}
+
+void EditorTest::placeholderAnswersTheRightButtonAndAltP() {
+  // A file of its own: a text record that gets encrypted, then a binary one.
+  const std::string path = dir_.filePath(QStringLiteral("placeholder.KPM")).toStdString();
+  {
+    kibako::platform::SilentPrompt silent;
+    QVERIFY(kibako::storage::CKibFile::CreateDataFile(path, silent));
+    kibako::storage::CKibFile f(path, kibako::platform::OpenMode::ReadWrite, false, silent);
+    QVERIFY(f.Open());
+    kibako::storage::DataRecord text;
+    text.title = "secret";
+    text.AddKeyword("k");
+    f.GoTo(0);
+    QVERIFY(f.SaveCurrentTextBody(false, "hidden text\r\n", text));
+    const QString binPath = dir_.filePath(QStringLiteral("blob.bin"));
+    QFile bin(binPath);
+    QVERIFY(bin.open(QIODevice::WriteOnly));
+    bin.write(QByteArray("\x89PNG\0\x01", 6));
+    bin.close();
+    kibako::storage::DataRecord binary;
+    binary.title = "blob";
+    binary.fileName = "blob.bin";
+    binary.AddKeyword("k");
+    f.GoTo(0);
+    QVERIFY(f.SaveFileAsRecord(false, binPath.toStdString(), binary, false));
+  }
+  window_.reset();
+  window_ = std::make_unique<kibako::ui::MainWindow>(*profile_, bindings_, &prompt_);
+  QVERIFY(window_->OpenPath(path));
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  Editor()->setFocus();
+  QTRY_VERIFY(Editor()->hasFocus());
+  kibako::app::CUmeDoc& doc = window_->document();
+  int menusShown = 0;
+  std::vector<std::pair<QString, bool>> items;
+  QString choose;
+  Editor()->SetMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+    ++menusShown;
+    items.clear();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+      items.emplace_back(a->text(), a->isEnabled());
+      if (a->text() == choose) chosen = a;
+    }
+    return chosen;
+  });
+  QWidget* vp = Editor()->viewport();
+
+  // On a text record the right button offers nothing.
+  QVERIFY(!doc.IsPlaceholder());
+  QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, Editor()->PointOfCell(0, 2));
+  QCOMPARE(prompt_.passwordAsks, 0);
+  QCOMPARE(menusShown, 0);
+
+  prompt_.passwords = {"pass1234"};
+  QVERIFY(doc.ToggleEncryption());
+  QVERIFY(doc.IsPlaceholder() && doc.IsEncrypted());
+  QCOMPARE(prompt_.passwordAsks, 1);
+
+  // The right button asks for the password; cancelled, the record stays locked.
+  QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, Editor()->PointOfCell(1, 2));
+  QCOMPARE(prompt_.passwordAsks, 2);
+  QVERIFY(doc.IsPlaceholder());
+  // Alt+P asks too; the right password shows the text.
+  prompt_.passwords = {"pass1234"};
+  QTest::keyClick(Editor(), Qt::Key_P, Qt::AltModifier);
+  QCOMPARE(prompt_.passwordAsks, 3);
+  QVERIFY(!doc.IsPlaceholder());
+  QCOMPARE(Body(), std::string("hidden text\r\n"));
+  QCOMPARE(menusShown, 0);
+
+  // Binary data: the binary-data commands, greyed while nothing handles them.
+  QVERIFY(doc.MoveNext());
+  QVERIFY(doc.IsPlaceholder() && !doc.IsEncrypted());
+  QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, Editor()->PointOfCell(1, 2));
+  QCOMPARE(menusShown, 1);
+  const std::vector<std::pair<QString, bool>> greyed = {{QString::fromUtf8("ﾊﾞｲﾅﾘﾃﾞｰﾀの読み込み"), false},
+                                                        {QString::fromUtf8("ﾊﾞｲﾅﾘﾃﾞｰﾀ書き出し"), false}};
+  QCOMPARE(items, greyed);
+  // With a handler the item is enabled and choosing it runs the command; Alt+P shows the menu.
+  int written = 0;
+  window_->router().executor().handlers().Register(710, [&written](const kibako::app::CommandCall&) {
+    ++written;
+    return kibako::app::CommandOutcome::Done;
+  });
+  choose = QString::fromUtf8("ﾊﾞｲﾅﾘﾃﾞｰﾀ書き出し");
+  QTest::keyClick(Editor(), Qt::Key_P, Qt::AltModifier);
+  QCOMPARE(menusShown, 2);
+  QCOMPARE(items.at(1), (std::pair<QString, bool>{choose, true}));
+  QCOMPARE(written, 1);
+  QCOMPARE(prompt_.passwordAsks, 3);
+  window_->router().executor().handlers().Register(710, {});
 }
 
 QTEST_MAIN(EditorTest)

@@ -1,6 +1,7 @@
 // The data search feature on the main window: a search through the dialog with its refusal, the
 // dialog's fields over its model, the title list's removal, restoration, narrowing and word
-// count, the result stack, and the progress window's stop button.
+// count, the result stack, the progress window's stop button, and the 文字列 and 辞書 pickers
+// filling the key field that had the focus.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@
 #include "platform/profile_store.h"
 #include "recording_prompt.h"
 #include "ui/command_router.h"
+#include "ui/keyword_dialog.h"
+#include "ui/keyword_feature.h"
 #include "ui/main_window.h"
 #include "ui/progress_dialog.h"
 #include "ui/sample_data.h"
@@ -53,6 +57,8 @@ class SearchUiTest : public QObject {
   void titleListCountsAWordThroughStatistics();
   void resultStackThroughTheCommands();
   void progressWindowStops();
+  void pickedTextGoesIntoTheFieldFocusedLast();
+  void windowSearchDialogPicksFromTheDictionary();
 
  private:
   ui::SearchFeature* Feature() const {
@@ -322,6 +328,101 @@ void SearchUiTest::progressWindowStops() {
   progress->stopButton()->click();
   QVERIFY(!progress->Step(60, 100));
   QVERIFY(progress->stopped());
+}
+
+void SearchUiTest::pickedTextGoesIntoTheFieldFocusedLast() {
+  search::SearchDialogSettings settings;
+  settings.simpleDialog = false;
+  const auto today = [] { return std::array<int, 3>{2026, 3, 4}; };
+  {
+    // Without pickers the two buttons stay greyed.
+    search::SearchDialogModel model(settings, false);
+    ui::DataSearchDialog dialog(model, prompt_, nullptr, today);
+    QVERIFY(!dialog.button(search::SearchDialogButton::String)->isEnabled());
+    QVERIFY(!dialog.button(search::SearchDialogButton::Dictionary)->isEnabled());
+  }
+  search::SearchDialogModel model(settings, false);
+  std::optional<std::string> registered = Cp932Literal("会議");
+  std::optional<std::string> entry = Cp932Literal("辞書語");
+  ui::DataSearchDialog::Pickers pickers;
+  pickers.registeredString = [&registered] { return registered; };
+  pickers.dictionaryEntry = [&entry] { return entry; };
+  ui::DataSearchDialog dialog(model, prompt_, nullptr, today, {}, pickers);
+  QPushButton* string = dialog.button(search::SearchDialogButton::String);
+  QPushButton* dictionary = dialog.button(search::SearchDialogButton::Dictionary);
+  QVERIFY(string->isEnabled());
+  QVERIFY(dictionary->isEnabled());
+  const auto focus = [&dialog](int i) {
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(dialog.keyField(i), &in);
+  };
+
+  // Into the focused field at its cursor; the model and the count follow.
+  dialog.keyField(2)->setText(QStringLiteral("ab"));
+  dialog.keyField(2)->setCursorPosition(1);
+  focus(2);
+  string->click();
+  QCOMPARE(dialog.keyField(2)->text(), QString::fromUtf8("a会議b"));
+  QCOMPARE(model.Key(2), Cp932Literal("a会議b"));
+  QCOMPARE(dialog.ordinaryCountLabel()->text(), QString::fromUtf8("/ 1 個"));
+  QCOMPARE(model.Key(0), std::string());
+  focus(5);
+  dictionary->click();
+  QCOMPARE(dialog.keyField(5)->text(), QString::fromUtf8("辞書語"));
+  QCOMPARE(model.Key(5), Cp932Literal("辞書語"));
+  QCOMPARE(dialog.keyField(2)->text(), QString::fromUtf8("a会議b"));
+
+  // Nothing picked: nothing changes.
+  registered.reset();
+  string->click();
+  QCOMPARE(model.Key(5), Cp932Literal("辞書語"));
+
+  // A date field takes nothing.
+  focus(3);
+  dialog.button(search::SearchDialogButton::Date)->click();
+  const QString date = dialog.keyField(3)->text();
+  dictionary->click();
+  QCOMPARE(dialog.keyField(3)->text(), date);
+
+  // The key keeps at most its 64 bytes, without splitting a character; the field shows that.
+  focus(6);
+  dialog.keyField(6)->setText(QString(63, QLatin1Char('x')));
+  dialog.keyField(6)->end(false);
+  entry = Cp932Literal("辞");
+  dictionary->click();
+  QCOMPARE(model.Key(6), std::string(63, 'x'));
+  QCOMPARE(dialog.keyField(6)->text(), QString(63, QLatin1Char('x')));
+}
+
+void SearchUiTest::windowSearchDialogPicksFromTheDictionary() {
+  QTemporaryDir program;
+  QVERIFY(program.isValid());
+  std::ofstream(program.filePath(QStringLiteral("KIBJISHO.KSF")).toStdString(), std::ios::binary)
+      << Cp932Literal("辞書語,よみ\r\nsecond\r\n");
+  auto* keywords = window_->findChild<ui::KeywordFeature*>(QString::fromLatin1(ui::KeywordFeature::kObjectName));
+  QVERIFY(keywords != nullptr);
+  keywords->SetProgramFolder(program.path().toStdString());
+  keywords->SetDialogRunner([](QDialog& d) {
+    auto* list = qobject_cast<ui::KeywordDictionaryDialog*>(&d);
+    if (list == nullptr || list->list()->count() != 2) return int(QDialog::Rejected);
+    list->list()->setCurrentRow(1);
+    return int(QDialog::Accepted);
+  });
+  QString picked;
+  bool stringEnabled = false;
+  Feature()->SetDialogRunner([&](QDialog& d) {
+    auto* dialog = qobject_cast<ui::DataSearchDialog*>(&d);
+    if (dialog == nullptr) return static_cast<int>(QDialog::Rejected);
+    stringEnabled = dialog->button(search::SearchDialogButton::String)->isEnabled();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(dialog->keyField(1), &in);
+    dialog->button(search::SearchDialogButton::Dictionary)->click();
+    picked = dialog->keyField(1)->text();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  QCOMPARE(Execute(704), app::ExecuteResult::Ran);
+  QVERIFY(stringEnabled);
+  QCOMPARE(picked, QStringLiteral("second"));
 }
 
 QTEST_MAIN(SearchUiTest)
