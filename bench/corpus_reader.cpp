@@ -1,6 +1,10 @@
 // Reader of the benchmark corpus.
 #include "corpus_reader.h"
 
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -57,6 +61,21 @@ bool ReadCorpus(const std::string& path, size_t maxRecords, Corpus* out, std::st
     return false;
   }
   return true;
+}
+
+std::string CorpusDir() {
+  if (const char* dir = std::getenv("KIBAKO_CORPUS"); dir != nullptr && *dir != '\0') return dir;
+  return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
+}
+
+std::string MakeRunFolder(const std::string& program) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + program + ".XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror((program + ": mkdtemp").c_str());
+    return "";
+  }
+  return pattern;
 }
 
 }  // namespace kibako::bench

@@ -25,4 +25,11 @@ struct Corpus {
 // *error set when the file cannot be read, a record is left open, or no record is found.
 bool ReadCorpus(const std::string& path, size_t maxRecords, Corpus* out, std::string* error);
 
+// The corpus folder: $KIBAKO_CORPUS, else corpus/ in the source tree.
+std::string CorpusDir();
+
+// Makes a private folder for a run's files under $TMPDIR (else /tmp), named after the program.
+// "" after printing why it could not.
+std::string MakeRunFolder(const std::string& program);
+
 }  // namespace kibako::bench

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "corpus_reader.h"
 #include "editor/dlist.h"
 #include "platform/byte_kind.h"
 #include "platform/cp932.h"
@@ -27,11 +28,6 @@ using editor::CUmeDList;
 constexpr size_t kBodyBytes = 1 << 20;
 constexpr int32_t kWidth = 76;
 constexpr int32_t kOtherWidth = 60;
-
-std::string CorpusDir() {
-  if (const char* dir = std::getenv("KIBAKO_CORPUS"); dir != nullptr && *dir != '\0') return dir;
-  return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
-}
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);

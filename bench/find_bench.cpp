@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "corpus_reader.h"
 #include "editor/clipboard.h"
 #include "editor/dlist.h"
 #include "editor/edit_command_ids.h"
@@ -33,11 +34,6 @@ using editor::TextSearch;
 
 constexpr size_t kBodyBytes = 1 << 20;
 constexpr int32_t kWidth = 76;
-
-std::string CorpusDir() {
-  if (const char* dir = std::getenv("KIBAKO_CORPUS"); dir != nullptr && *dir != '\0') return dir;
-  return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
-}
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);

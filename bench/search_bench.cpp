@@ -327,11 +327,6 @@ class SideBySideReporter final : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, Cell>> cells_;
 };
 
-std::string DefaultCorpusDir() {
-  if (const char* dir = std::getenv("KIBAKO_CORPUS"); dir != nullptr && *dir != '\0') return dir;
-  return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
-}
-
 // The typed queries of the corpus (UTF-8 lines), in CP932.
 std::vector<std::string> ReadQueries(const std::string& path) {
   std::vector<std::string> out;
@@ -369,7 +364,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   Setup& setup = TheSetup();
-  const std::string corpusDir = DefaultCorpusDir();
+  const std::string corpusDir = CorpusDir();
   setup.recordsPath = corpusDir + "/records.txt";
   size_t maxRecords = 0;
   if (const char* limit = std::getenv("KIBAKO_BENCH_RECORDS"); limit != nullptr) {
@@ -398,14 +393,8 @@ int main(int argc, char** argv) {
                          "only the first %zu records\n", maxRecords);
   }
 
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kibako-search.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("search_bench: mkdtemp");
-    return 1;
-  }
-  setup.tempDir = pattern;
+  setup.tempDir = MakeRunFolder("kibako-search");
+  if (setup.tempDir.empty()) return 1;
   setup.dataPath = setup.tempDir + "/bench.KPM";
   // KIBAKO_SEARCH_DATA names a data file to keep between runs: imported once, then reused.
   const char* kept = std::getenv("KIBAKO_SEARCH_DATA");

@@ -202,11 +202,6 @@ class GoalReporter final : public benchmark::ConsoleReporter {
   std::vector<Run> results_;
 };
 
-std::string DefaultCorpusDir() {
-  if (const char* dir = std::getenv("KIBAKO_CORPUS"); dir != nullptr && *dir != '\0') return dir;
-  return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
-}
-
 // The first typed queries of the corpus (UTF-8 lines), in CP932.
 std::vector<std::string> ReadQueries(const std::string& path, size_t count) {
   std::vector<std::string> out;
@@ -229,7 +224,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   Setup& setup = TheSetup();
-  const std::string corpusDir = DefaultCorpusDir();
+  const std::string corpusDir = CorpusDir();
   size_t maxRecords = 0;
   if (const char* limit = std::getenv("KIBAKO_BENCH_RECORDS"); limit != nullptr) {
     maxRecords = std::strtoul(limit, nullptr, 10);
@@ -247,14 +242,8 @@ int main(int argc, char** argv) {
   }
   setup.queries = ReadQueries(corpusDir + "/queries.txt", kQueries);
 
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kibako-sim.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("similarity_bench: mkdtemp");
-    return 1;
-  }
-  setup.tempDir = pattern;
+  setup.tempDir = MakeRunFolder("kibako-sim");
+  if (setup.tempDir.empty()) return 1;
   setup.dataPath = setup.tempDir + "/bench.KPM";
   // KIBAKO_SIM_DATA names a data file to keep between runs: imported once, then reused.
   const char* kept = std::getenv("KIBAKO_SIM_DATA");

@@ -319,11 +319,6 @@ class GoalReporter final : public benchmark::ConsoleReporter {
   std::map<std::string, Run> results_;
 };
 
-std::string DefaultCorpusDir() {
-  if (const char* dir = std::getenv("KIBAKO_CORPUS"); dir != nullptr && *dir != '\0') return dir;
-  return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
-}
-
 void Register(const char* name, void (*fn)(benchmark::State&)) {
   benchmark::RegisterBenchmark(name, fn)
       ->Iterations(1)
@@ -340,7 +335,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   Setup& setup = TheSetup();
-  const std::string corpusFile = DefaultCorpusDir() + "/records.txt";
+  const std::string corpusFile = CorpusDir() + "/records.txt";
   // KIBAKO_BENCH_RECORDS limits the run to the first records of the corpus (for quick trials).
   size_t maxRecords = 0;
   if (const char* limit = std::getenv("KIBAKO_BENCH_RECORDS"); limit != nullptr) {
@@ -366,13 +361,8 @@ int main(int argc, char** argv) {
   std::printf("corpus: %s: %zu records, %.1f MB of body text (read in %.1f s)\n", corpusFile.c_str(),
               setup.corpus.records.size(), setup.corpus.bodyBytes / 1e6, loadSeconds);
 
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kibako-bench.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("storage_bench: mkdtemp");
-    return 1;
-  }
-  setup.tempDir = pattern;
+  setup.tempDir = MakeRunFolder("kibako-bench");
+  if (setup.tempDir.empty()) return 1;
   setup.dataPath = setup.tempDir + "/bench.KPM";
 
   Register(kImport, BenchImport);

@@ -350,11 +350,6 @@ void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, const QSt
   if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-std::string CorpusDir() {
-  if (const char* dir = std::getenv("KIBAKO_CORPUS"); dir != nullptr && *dir != '\0') return dir;
-  return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
-}
-
 }  // namespace
 }  // namespace kibako::bench
 
@@ -364,13 +359,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   Setup& setup = TheSetup();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kibako-ui-bench.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("ui_bench: mkdtemp");
-    return 1;
-  }
-  setup.tempDir = pattern;
+  setup.tempDir = MakeRunFolder("kibako-ui-bench");
+  if (setup.tempDir.empty()) return 1;
   setup.dataPath = setup.tempDir + "/bench.KPM";
   // The program's settings and instances live in the run's folder; the window has no display.
   ::setenv("KIBAKO_CONFIG_HOME", (setup.tempDir + "/config").c_str(), 1);
