@@ -19,6 +19,7 @@
 #include "ui/command_list_dialog.h"
 #include "ui/command_router.h"
 #include "ui/editor_widget.h"
+#include "ui/frame_messages.h"
 #include "ui/key_cust_dialog.h"
 #include "ui/main_window.h"
 #include "ui/maintenance_dialogs.h"
@@ -29,7 +30,7 @@ namespace kibako::ui {
 
 namespace {
 
-constexpr char kMenuSettings[] = "設定(&S)";
+constexpr char kMenuSettings[] = "設定(&G)";
 constexpr char kActionOptions[] = "オプション設定(&O)...";
 constexpr char kActionKeys[] = "キーの設定(&K)...";
 constexpr char kActionMenuKind[] = "メニュー形式の選択(&M)...";
@@ -256,8 +257,17 @@ class DialogsFeature : public QObject {
       for (const auto& [id, action] : commands) action->setEnabled(window_.router().executor().IsAllowed(id));
       users->setEnabled(window_.document().IsDataFile());
     });
-    window_.menuBar()->addMenu(menu_);
+    PutOnBar();
     window_.menuBar()->installEventFilter(this);
+  }
+
+  // The menu goes before ヘルプ, which stays last.
+  void PutOnBar() {
+    QAction* help = nullptr;
+    for (QAction* a : window_.menuBar()->actions()) {
+      if (a->menu() != nullptr && a->text() == Q(kMenuTitleHelp)) help = a;
+    }
+    window_.menuBar()->insertMenu(help, menu_);
   }
 
  public:
@@ -284,9 +294,7 @@ class DialogsFeature : public QObject {
     if (menu_ != nullptr && watched == window_.menuBar() && event->type() == QEvent::ActionRemoved &&
         static_cast<QActionEvent*>(event)->action() == menu_->menuAction()) {
       QTimer::singleShot(0, this, [this] {
-        if (menu_ != nullptr && !window_.menuBar()->actions().contains(menu_->menuAction())) {
-          window_.menuBar()->addMenu(menu_);
-        }
+        if (menu_ != nullptr && !window_.menuBar()->actions().contains(menu_->menuAction())) PutOnBar();
       });
     }
     return QObject::eventFilter(watched, event);

@@ -370,16 +370,20 @@ void DialogsTest::featureMenuStaysWhenTheMenuBarIsRebuilt() {
   ui::test::RecordingPrompt prompt;
   app::CUmeCmd bindings;
   ui::MainWindow window(*profile_, bindings, &prompt);
-  const QString title = QString::fromUtf8("設定(&S)");
+  const QString title = QString::fromUtf8("設定(&G)");
   auto hasMenu = [&] {
     for (QAction* a : window.menuBar()->actions()) {
       if (a->text() == title) return true;
     }
     return false;
   };
+  // It stands before ヘルプ, which stays the last menu, however often the bar is rebuilt.
+  auto helpIsLast = [&] { return window.menuBar()->actions().back()->text() == QString::fromUtf8("ヘルプ(&H)"); };
   QTRY_VERIFY(hasMenu());
+  QVERIFY(helpIsLast());
   window.menus().Build(app::MenuKind::Extended);
   QTRY_VERIFY(hasMenu());
+  QVERIFY(helpIsLast());
   // The window's menus show the feature's commands; the feature's menu does not repeat them.
   QVERIFY(window.ActionFor(app::cmd::kFileCheck) != nullptr);
   for (QAction* a : window.menuBar()->actions()) {
@@ -419,7 +423,7 @@ void DialogsTest::zoomIsStoredAndResizesTheEditorCells() {
   QAction* zoom = nullptr;
   QTRY_VERIFY([&] {
     for (QAction* a : window.menuBar()->actions()) {
-      if (a->menu() == nullptr || a->text() != QString::fromUtf8("設定(&S)")) continue;
+      if (a->menu() == nullptr || a->text() != QString::fromUtf8("設定(&G)")) continue;
       for (QAction* item : a->menu()->actions()) {
         if (item->text().startsWith(label)) zoom = item;
       }

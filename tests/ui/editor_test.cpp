@@ -93,7 +93,7 @@ void SendCommit(QWidget* w, const QString& text) {
 // The item of the window's 設定 menu whose text begins with `text`, or null.
 QAction* SettingsMenuItem(QMainWindow& window, const QString& text) {
   for (QAction* a : window.menuBar()->actions()) {
-    if (a->menu() == nullptr || a->text() != QString::fromUtf8("設定(&S)")) continue;
+    if (a->menu() == nullptr || a->text() != QString::fromUtf8("設定(&G)")) continue;
     for (QAction* item : a->menu()->actions()) {
       if (item->text().startsWith(text)) return item;
     }
