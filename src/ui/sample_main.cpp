@@ -18,7 +18,8 @@ class StderrPrompt final : public kibako::platform::UserPrompt {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // An option is never taken for a path: "--help" would otherwise become a data file.
+  if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: kibako-sample PATH.KPM\n");
     return 2;
   }
