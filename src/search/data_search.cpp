@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/byte_kind.h"
@@ -37,6 +42,7 @@ constexpr uint32_t kEntryWindow = 64;   // entries per read when visiting in ord
 constexpr uint32_t kBlockWindow = 64;   // main-file blocks per read while reading on
 constexpr uint32_t kBlockJumpWindow = 8; // blocks per read after a jump (a record is 2-3 blocks)
 constexpr uint32_t kVisitsPerStep = 256;
+constexpr uint32_t kShareFrom = 8192;  // records from which a scan of the whole file is shared
 
 // Index entries without their lock field, read many at a time while the numbers ascend by one
 // (the lock field carries nothing a search needs, so the per-entry lock test is skipped).
@@ -91,6 +97,13 @@ class EntryReader {
 class ChainReader {
  public:
   ChainReader(storage::CKibFile& file, int binarySearch) : kib_(file), binarySearch_(binarySearch) {}
+
+  // Quiet, a failure is only returned: nothing is shown and the shared mapping is left alone.
+  // A reader working on another thread is quiet; the failing record is then read again by a
+  // reader of the searching thread, which shows what fails.
+  void SetQuiet() { quiet_ = true; }
+  // Opens the main file for reading ahead of the first record. False after a failure.
+  bool Prepare() { return file_ || OpenFile(); }
 
   // Reads the record's stream into *out (cleared first): the header, and the body as the binary
   // option allows; a text body's block part ends at a NUL. After each block's part is appended,
@@ -178,8 +191,10 @@ class ChainReader {
   bool Start(uint32_t firstBlock) {
     if (!file_ && !OpenFile()) return false;
     if (firstBlock == 0 || firstBlock >= blockCount_) {
-      kib_.prompt().Message(platform::MessageKind::Warning,
-                             platform::Printf(storage::msg::kBadFirstBlock, path_.c_str(), firstBlock));
+      if (!quiet_) {
+        kib_.prompt().Message(platform::MessageKind::Warning,
+                              platform::Printf(storage::msg::kBadFirstBlock, path_.c_str(), firstBlock));
+      }
       return false;
     }
     return true;
@@ -208,7 +223,7 @@ class ChainReader {
     block->next = storage::LoadU32(head + storage::kBlockNextOffset);
     block->used = storage::LoadU16(head + storage::kBlockUsedOffset);
     if (walker.Accept(*block) == storage::ChainWalker::Result::Error) {
-      kib_.mainFile().ReportChainDamage(walker.damagedBlock());
+      if (!quiet_) kib_.mainFile().ReportChainDamage(walker.damagedBlock());
       return false;
     }
     *data = raw + storage::kBlockDataOffset;
@@ -225,6 +240,7 @@ class ChainReader {
     auto copy = [from, n, to] { std::memcpy(to, from, n); };
     if (platform::GuardMappedReads(copy)) return true;
     mapping_.reset();
+    if (quiet_) return false;
     file_->DropMapping();
     platform::FileErrorReport(kib_.prompt(), platform::FileErrorCause::EndOfFile, path_);
     return false;
@@ -235,13 +251,13 @@ class ChainReader {
     platform::FileStatus status;
     file_ = kib_.fileSystem().Open(path_, platform::OpenMode::Read, &status);
     if (!file_) {
-      platform::FileErrorReport(kib_.prompt(), status);
+      if (!quiet_) platform::FileErrorReport(kib_.prompt(), status);
       return false;
     }
     uint64_t size = 0;
     status = file_->Size(&size);
     if (!status) {
-      platform::FileErrorReport(kib_.prompt(), status);
+      if (!quiet_) platform::FileErrorReport(kib_.prompt(), status);
       file_.reset();
       return false;
     }
@@ -264,7 +280,7 @@ class ChainReader {
     platform::FileStatus s = file_->ReadAt(uint64_t{n} * storage::kBlockSize, window_.data(), window_.size(), &got);
     if (s && got < storage::kBlockSize) s = platform::FileStatus::Error(platform::FileErrorCause::EndOfFile, path_);
     if (!s) {
-      platform::FileErrorReport(kib_.prompt(), s);
+      if (!quiet_) platform::FileErrorReport(kib_.prompt(), s);
       count_ = 0;
       return nullptr;
     }
@@ -275,6 +291,7 @@ class ChainReader {
 
   storage::CKibFile& kib_;
   int binarySearch_;
+  bool quiet_ = false;
   std::unique_ptr<platform::RandomFile> file_;
   std::shared_ptr<const platform::MappedFile> mapping_;
   std::array<uint8_t, storage::kBlockSize> block_;
@@ -390,6 +407,15 @@ class RecordTester {
     const uint8_t* view = nullptr;
     bool mapped = false;
     if (!index.ViewEntries(numbers[0], n, &viewBuffer_, &view, &mapped)) return false;
+    if (JudgeView(view, mapped, skip, n, facts)) return true;
+    index.MappedReadFailed();
+    return false;
+  }
+
+  // Judges n consecutive entries at `view` (skip[k] set: not needed) into facts[k]; every entry
+  // judged gets a known stage. False when mapped bytes could not be read (nothing shown).
+  bool JudgeView(const uint8_t* view, bool mapped, const uint8_t* skip, uint32_t n, EntryFacts* facts) {
+    for (uint32_t k = 0; k < n; ++k) facts[k] = EntryFacts{};
     // The entries are far larger than what is read of each, so the lines read are fetched a few
     // entries ahead: the signature's start and the first feature tested.
     auto judge = [&] {
@@ -418,10 +444,12 @@ class RecordTester {
       judge();
       return true;
     }
-    if (platform::GuardMappedReads(judge)) return true;
-    index.MappedReadFailed();
-    return false;
+    return platform::GuardMappedReads(judge);
   }
+
+  // For a tester that works on another thread: see ChainReader::SetQuiet and Prepare.
+  void SetQuiet() { chains_.SetQuiet(); }
+  bool PrepareReading() { return chains_.Prepare(); }
 
   Verdict Finish(uint16_t number, EntryFacts facts) {
     if (facts.stage == Stage::Unknown) {
@@ -780,6 +808,112 @@ class RecordTester {
   std::string updatedPrefix_;
 };
 
+// The second half of a scan of the whole file, decided on a second thread while the searching
+// thread decides the first half. Its tester is quiet and reads the entries through a mapping of
+// the index file held for the scan; it judges and reads in the same batches as the searching
+// thread. Its verdicts are handed over in record order; where it fails, or stops, the searching
+// thread decides the rest itself, so that a failure is shown from there and nothing differs from
+// a scan on one thread.
+class SecondHalf {
+ public:
+  enum : uint8_t { kMiss, kHit, kSkipped };
+
+  // Records first .. last (1-based, first - 1 a multiple of kVisitsPerStep); held: records of the
+  // found set being added to (empty: none). Returns null when the scan cannot be shared.
+  static std::unique_ptr<SecondHalf> Start(storage::CKibFile& file, const SearchCondition& c,
+                                           const SearchOptions& options, uint32_t first, uint32_t last,
+                                           const std::vector<bool>& held) {
+    auto half = std::unique_ptr<SecondHalf>(new SecondHalf(file, c, options, first, last, held));
+    half->mapping_ = file.indexFile().MappingOf(first, last - first + 1);
+    if (!half->mapping_) return nullptr;
+    half->tester_.SetQuiet();
+    if (!half->tester_.PrepareReading()) return nullptr;
+    half->entries_ = half->mapping_->data() + uint64_t{first} * kEntrySize;
+    half->thread_ = std::thread([h = half.get()] { h->Run(); });
+    return half;
+  }
+
+  ~SecondHalf() {
+    cancel_.store(true);
+    if (thread_.joinable()) thread_.join();
+  }
+
+  uint32_t first() const { return first_; }
+
+  // Waits until records first() .. upTo are decided or the thread has ended, keeping the
+  // progress window alive meanwhile (*stopped set when it asks to stop). True when they are.
+  bool WaitFor(uint32_t upTo, platform::Progress& progress, uint64_t visited, uint64_t total, bool* stopped) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (decided_ < upTo && !ended_) {
+      if (changed_.wait_for(lock, std::chrono::milliseconds(30)) == std::cv_status::timeout) {
+        lock.unlock();
+        const bool goOn = progress.Step(visited, total);
+        lock.lock();
+        if (!goOn) {
+          *stopped = true;
+          return false;
+        }
+      }
+    }
+    return decided_ >= upTo;
+  }
+
+  // The verdict on record `number`, once WaitFor has said it is decided.
+  uint8_t VerdictOf(uint32_t number) const { return verdicts_[number - first_]; }
+
+ private:
+  SecondHalf(storage::CKibFile& file, const SearchCondition& c, const SearchOptions& options, uint32_t first,
+             uint32_t last, const std::vector<bool>& held)
+      : tester_(file, c, options), held_(held), first_(first), last_(last), verdicts_(last - first + 1) {}
+
+  void Run() {
+    std::array<uint8_t, kVisitsPerStep> skip;
+    std::array<EntryFacts, kVisitsPerStep> facts;
+    try {
+      for (uint32_t at = first_; at <= last_ && !cancel_.load(std::memory_order_relaxed); at += kVisitsPerStep) {
+        const uint32_t n = std::min(kVisitsPerStep, last_ - at + 1);
+        for (uint32_t k = 0; k < n; ++k) skip[k] = !held_.empty() && held_[at + k] ? 1 : 0;
+        if (!tester_.JudgeView(entries_ + uint64_t{at - first_} * kEntrySize, true, skip.data(), n, facts.data()))
+          break;
+        bool failed = false;
+        for (uint32_t k = 0; k < n && !failed; ++k) {
+          uint8_t& verdict = verdicts_[at - first_ + k];
+          if (skip[k]) {
+            verdict = kSkipped;
+            continue;
+          }
+          const Verdict v = tester_.Finish(static_cast<uint16_t>(at + k), facts[k]);
+          failed = v == Verdict::Failure;
+          verdict = v == Verdict::Hit ? kHit : kMiss;
+        }
+        if (failed) break;
+        std::lock_guard<std::mutex> lock(mutex_);
+        decided_ = at + n - 1;
+        changed_.notify_one();
+      }
+    } catch (...) {
+      // The searching thread decides the rest and meets the same trouble itself.
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    changed_.notify_one();
+  }
+
+  RecordTester tester_;
+  const std::vector<bool>& held_;
+  uint32_t first_;
+  uint32_t last_;
+  std::vector<uint8_t> verdicts_;
+  std::shared_ptr<const platform::MappedFile> mapping_;
+  const uint8_t* entries_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> cancel_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint32_t decided_ = 0;  // the last record decided (under mutex_)
+  bool ended_ = false;     // the thread is done (under mutex_)
+};
+
 }  // namespace
 
 bool ContainsKey(std::string_view text, std::string_view key) { return ContainsKeyFrom(text, 0, key); }
@@ -815,6 +949,14 @@ uint16_t Search(storage::CKibFile& file, SearchCondition& c, platform::Progress&
   // Records are visited in batches that end where progress is reported; each batch's entries
   // are judged together first, then its records are decided in order.
   RecordTester tester(file, c, options);
+  // A scan of every record of a large file is shared with a second thread: the second half of
+  // the records is decided there meanwhile.
+  std::unique_ptr<SecondHalf> second;
+  const uint32_t shareFrom = options.shareFrom != 0 ? options.shareFrom : kShareFrom;
+  if (target != kTargetNarrow && !c.patternMode && total >= shareFrom && std::thread::hardware_concurrency() > 1) {
+    const uint32_t middle = total / 2 / kVisitsPerStep * kVisitsPerStep;
+    second = SecondHalf::Start(file, c, options, middle + 1, total, held);
+  }
   std::array<uint16_t, kVisitsPerStep> numbers;
   std::array<uint8_t, kVisitsPerStep> skip;
   std::array<EntryFacts, kVisitsPerStep> facts;
@@ -826,11 +968,19 @@ uint16_t Search(storage::CKibFile& file, SearchCondition& c, platform::Progress&
       numbers[k] = target == kTargetNarrow ? sequence[visited + k] : static_cast<uint16_t>(visited + k + 1);
       skip[k] = target == kTargetAdd && held[numbers[k]] ? 1 : 0;
     }
-    if (!tester.Judge(numbers.data(), skip.data(), n, target != kTargetNarrow, facts.data()))
+    bool decided = false;  // by the second thread
+    if (second && visited + 1 >= second->first()) {
+      decided = second->WaitFor(visited + n, progress, visited, total, &stopped);
+      if (stopped) break;
+      if (!decided) second.reset();  // it failed or gave up: the rest is decided here
+    }
+    if (!decided && !tester.Judge(numbers.data(), skip.data(), n, target != kTargetNarrow, facts.data()))
       return storage::kFailure;
     for (uint32_t k = 0; k < n; ++k) {
       ++visited;
-      if (!skip[k]) {
+      if (decided) {
+        if (second->VerdictOf(numbers[k]) == SecondHalf::kHit) hits.push_back(numbers[k]);
+      } else if (!skip[k]) {
         const Verdict v = tester.Finish(numbers[k], facts[k]);
         if (v == Verdict::Failure) return storage::kFailure;
         if (v == Verdict::Hit) hits.push_back(numbers[k]);

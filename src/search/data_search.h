@@ -19,6 +19,9 @@ inline constexpr int kBinaryAsWord = 2;    // Word 6/7 documents (for now: the b
 
 struct SearchOptions {
   int binarySearch = kBinaryAsWord;
+  // A scan of every record is shared with a second thread from this many records on (0: the
+  // program's own threshold).
+  uint32_t shareFrom = 0;
 };
 
 // Runs one search. Prepares the keys of `condition` in place first (PrepareSearchKeys), then

@@ -144,6 +144,14 @@ bool CKibIndexFile::ViewEntries(uint32_t first, uint32_t n, std::vector<uint8_t>
   return true;
 }
 
+std::shared_ptr<const platform::MappedFile> CKibIndexFile::MappingOf(uint32_t first, uint32_t n) {
+  if (!file_ || !mappingAllowed_) return nullptr;
+  const uint64_t end = (uint64_t{first} + n) * kEntrySize;
+  std::shared_ptr<const platform::MappedFile> mapping = file_->Mapping(end, true);
+  if (!mapping || end > mapping->size()) return nullptr;
+  return mapping;
+}
+
 void CKibIndexFile::MappedReadFailed() {
   mapping_.reset();
   if (file_) file_->DropMapping();

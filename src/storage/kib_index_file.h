@@ -73,6 +73,10 @@ class CKibIndexFile {
   // shown (a read error, or entries past the end of the file).
   bool ViewEntries(uint32_t first, uint32_t n, std::vector<uint8_t>* buffer, const uint8_t** out,
                    bool* mapped);
+  // The index file's mapping when it covers entries first .. first + n - 1 (mapping the file if
+  // need be), else null; nothing is read and nothing is shown. Its bytes are read only inside
+  // platform::GuardMappedReads; it stays valid while it is held, also on another thread.
+  std::shared_ptr<const platform::MappedFile> MappingOf(uint32_t first, uint32_t n);
   // Shows the read failure of a mapping whose file was cut short and drops the mapping.
   void MappedReadFailed();
   // Whether ViewEntries may map the file (on by default; off, every view is read).

@@ -378,5 +378,105 @@ TEST_F(DataSearchManyTest, AnIndexCutShortUnderItsMappingEndsTheSearchWithFailur
   EXPECT_EQ(Search(*file_, c, progress), 2);
 }
 
+// A file large enough that a scan of every record is shared with a second thread (from 256
+// records on here), searched both ways.
+class SharedScanTest : public testing::DataFileFixture {
+ protected:
+  static constexpr int kRecords = 1500;
+
+  void SetUp() override {
+    const std::vector<std::string> words{"apple", "Apple", "pear", "りんご", "みかん", "plum", "桃"};
+    std::vector<RecordSpec> specs;
+    uint32_t seed = 7;
+    auto next = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return seed >> 16;
+    };
+    for (int i = 0; i < kRecords; ++i) {
+      std::string body;
+      const uint32_t lines = 1 + next() % 40;  // up to about 3 blocks
+      for (uint32_t l = 0; l < lines; ++l) body += words[next() % words.size()] + "と" + words[next() % words.size()] + "\r\n";
+      specs.push_back(RecordSpec{"t" + std::to_string(i % 7), {"k" + std::to_string(i % 5)}, body});
+    }
+    MakeFile(specs);
+  }
+
+  uint16_t Run(SearchCondition c, bool shared, const std::vector<uint16_t>& before) {
+    SetFound(before);
+    SearchOptions options;
+    options.shareFrom = shared ? 256 : 65535;
+    platform::NullProgress progress;
+    return Search(*file_, c, progress, options);
+  }
+};
+
+TEST_F(SharedScanTest, FindsWhatOneThreadFinds) {
+  struct Case {
+    const char* name;
+    SearchCondition c;
+  };
+  std::vector<Case> cases{
+      {"strict full text", Make(kMethodFullText | kTargetAll, {{"りんごとみかん"}})},
+      {"signature only", Make(kMethodFullText | kTargetAll, {{"りんごとみかん"}}, 1, true, false)},
+      {"two of three", Make(kMethodFullText | kTargetAll, {{"pear"}, {"桃"}, {"plum"}}, 2)},
+      {"priority and negative", Make(kMethodFullText | kTargetAll, {{"apple", kKeyPriority}, {"桃", kKeyNegative}, {"pear"}})},
+      {"case folded", Make(kMethodFullText | kTargetAll, {{"APPLEとPEAR"}}, 1, false)},
+      {"fast keywords", Make(kMethodFast | kTargetAll, {{"k3"}})},
+      {"normal keywords", Make(kMethodNormal | kTargetAll, {{"k"}})},
+      {"adding", Make(kMethodFullText | kTargetAdd, {{"plumと桃"}})},
+  };
+  SearchCondition capped = Make(kMethodFullText | kTargetAll, {{"apple"}});
+  capped.maxHits = 900;  // reached in the second half
+  cases.push_back({"capped", capped});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::vector<uint16_t> before{3, 1400, 7};
+    const uint16_t one = Run(k.c, false, before);
+    const std::vector<uint16_t> found = Found();
+    ASSERT_NE(one, storage::kFailure);
+    EXPECT_EQ(Run(k.c, true, before), one);
+    EXPECT_EQ(Found(), found);
+  }
+  EXPECT_TRUE(prompt_.messages().empty());
+}
+
+TEST_F(SharedScanTest, ADamagedRecordInTheSecondHalfIsShownOnceAndChangesNothing) {
+  // Record 1200's first block points past the end of the file.
+  storage::IndexEntry entry;
+  ASSERT_TRUE(file_->ReadEntry(1200, &entry));
+  {
+    platform::FileStatus s;
+    auto main = platform::FileSystem::Default().Open(path_, platform::OpenMode::ReadWrite, &s);
+    ASSERT_TRUE(main);
+    const uint8_t bad[4] = {0xF0, 0xFF, 0xFF, 0x0F};
+    ASSERT_TRUE(main->WriteAt(uint64_t{entry.firstBlock} * storage::kBlockSize + storage::kBlockNextOffset, bad, 4));
+  }
+  // Every record holds "と": each is read, and the damaged one is met whichever thread reads it.
+  const SearchCondition c = Make(kMethodFullText | kTargetAll, {{"と"}});
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared" : "one thread");
+    const size_t messages = prompt_.messages().size();
+    EXPECT_EQ(Run(c, shared, {5, 6}), storage::kFailure);
+    EXPECT_EQ(Found(), (std::vector<uint16_t>{5, 6}));
+    EXPECT_EQ(prompt_.messages().size(), messages + 1);
+  }
+}
+
+TEST_F(SharedScanTest, StopInTheSecondHalfKeepsTheHitsBeforeIt) {
+  const SearchCondition c = Make(kMethodFullText | kTargetAll, {{"apple"}});
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared" : "one thread");
+    SetFound({});
+    SearchOptions options;
+    options.shareFrom = shared ? 256 : 65535;
+    StopAt stop(4);  // the fourth step, after record 1024
+    SearchCondition copy = c;
+    const uint16_t n = Search(*file_, copy, stop, options);
+    ASSERT_GT(n, 0);
+    EXPECT_LE(Found().back(), 1024);
+    EXPECT_EQ(stop.steps[3], 1024u);
+  }
+}
+
 }  // namespace
 }  // namespace kibako::search
