@@ -229,8 +229,9 @@ class SideBySideReporter final : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
       std::string name = run.benchmark_name();
-      const std::string suffix = "/real_time";
-      if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+      for (const std::string suffix : {"/real_time", "/process_time"}) {
+        if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+      }
       const size_t slash = name.find('/');
       if (slash == std::string::npos) continue;
       Cell& cell = cells_[name.substr(slash + 1)][name.substr(0, slash)];
@@ -426,8 +427,10 @@ int main(int argc, char** argv) {
     queryNames.push_back(q);
     auto add = [&](Kind kind, auto&&... args) {
       const std::string name = std::string(kKindNames[kind]) + "/" + q;
+      // Processor time of the whole process: a search of the whole file runs on two threads.
       benchmark::RegisterBenchmark(name.c_str(), args...)
           ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime()
           ->UseRealTime();
     };
     add(kStrict, BenchSearch, kibako::search::kMethodFullText, true, query);
