@@ -68,6 +68,11 @@ std::string CorpusDir() {
   return std::string(KIBAKO_SOURCE_DIR) + "/corpus";
 }
 
+size_t RecordLimit() {
+  const char* limit = std::getenv("KIBAKO_BENCH_RECORDS");
+  return limit != nullptr ? std::strtoul(limit, nullptr, 10) : 0;
+}
+
 std::string MakeRunFolder(const std::string& program) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + program + ".XXXXXX";

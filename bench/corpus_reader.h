@@ -28,6 +28,10 @@ bool ReadCorpus(const std::string& path, size_t maxRecords, Corpus* out, std::st
 // The corpus folder: $KIBAKO_CORPUS, else corpus/ in the source tree.
 std::string CorpusDir();
 
+// How many records of the corpus a run takes: $KIBAKO_BENCH_RECORDS (for quick trials), else 0
+// (all).
+size_t RecordLimit();
+
 // Makes a private folder for a run's files under $TMPDIR (else /tmp), named after the program.
 // "" after printing why it could not.
 std::string MakeRunFolder(const std::string& program);

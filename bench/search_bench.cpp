@@ -367,10 +367,7 @@ int main(int argc, char** argv) {
   Setup& setup = TheSetup();
   const std::string corpusDir = CorpusDir();
   setup.recordsPath = corpusDir + "/records.txt";
-  size_t maxRecords = 0;
-  if (const char* limit = std::getenv("KIBAKO_BENCH_RECORDS"); limit != nullptr) {
-    maxRecords = std::strtoul(limit, nullptr, 10);
-  }
+  const size_t maxRecords = RecordLimit();
   std::string error;
   if (!ReadCorpus(setup.recordsPath, maxRecords, &setup.corpus, &error)) {
     std::fprintf(stderr,

@@ -336,11 +336,7 @@ int main(int argc, char** argv) {
 
   Setup& setup = TheSetup();
   const std::string corpusFile = CorpusDir() + "/records.txt";
-  // KIBAKO_BENCH_RECORDS limits the run to the first records of the corpus (for quick trials).
-  size_t maxRecords = 0;
-  if (const char* limit = std::getenv("KIBAKO_BENCH_RECORDS"); limit != nullptr) {
-    maxRecords = std::strtoul(limit, nullptr, 10);
-  }
+  const size_t maxRecords = RecordLimit();
   const auto loadStart = std::chrono::steady_clock::now();
   std::string error;
   if (!ReadCorpus(corpusFile, maxRecords, &setup.corpus, &error)) {

@@ -369,10 +369,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QuietOffscreenWarnings);
   QApplication application(argc, argv);
 
-  size_t maxRecords = 0;
-  if (const char* limit = std::getenv("KIBAKO_BENCH_RECORDS"); limit != nullptr) {
-    maxRecords = std::strtoul(limit, nullptr, 10);
-  }
+  const size_t maxRecords = RecordLimit();
   const std::string corpusFile = CorpusDir() + "/records.txt";
   Corpus corpus;
   std::string error;
