@@ -1,6 +1,8 @@
 // Reader of the benchmark corpus.
 #include "corpus_reader.h"
 
+#include "search/text_signature_builder.h"
+
 #include <stdlib.h>
 
 #include <cstdio>
@@ -61,6 +63,33 @@ bool ReadCorpus(const std::string& path, size_t maxRecords, Corpus* out, std::st
     return false;
   }
   return true;
+}
+
+std::unique_ptr<storage::CKibFile> ImportCorpus(const Corpus& corpus, const std::string& path,
+                                                platform::SilentPrompt& prompt, std::string* error) {
+  if (!storage::CKibFile::CreateDataFile(path, prompt)) {
+    *error = "cannot create the data file: " + prompt.last_message();
+    return nullptr;
+  }
+  auto file = std::make_unique<storage::CKibFile>(path, platform::OpenMode::ReadWrite, false, prompt);
+  if (!file->Open()) {
+    *error = "cannot open the new data file: " + prompt.last_message();
+    return nullptr;
+  }
+  for (const CorpusRecord& source : corpus.records) {
+    storage::DataRecord record;
+    record.title = source.title;
+    for (const std::string& keyword : source.keywords) record.AddKeyword(keyword);
+    record.registrant = "bench";
+    record.created = record.updated = "2024/04/01 09:00:00";
+    record.signature = search::BuildRecordSignature(source.body, record);
+    file->GoTo(0);
+    if (!file->SaveCurrentTextBody(false, source.body, record)) {
+      *error = "saving a record failed: " + prompt.last_message();
+      return nullptr;
+    }
+  }
+  return file;
 }
 
 std::string CorpusDir() {

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/user_prompt.h"
+#include "storage/kib_file.h"
 
 namespace kibako::bench {
 
@@ -24,6 +28,12 @@ struct Corpus {
 // open record is body. At most maxRecords records are read (0: all). Returns false with
 // *error set when the file cannot be read, a record is left open, or no record is found.
 bool ReadCorpus(const std::string& path, size_t maxRecords, Corpus* out, std::string* error);
+
+// Creates the data file at `path` and saves every record of the corpus into it, signatures built
+// from body, title and keywords, with the registrant "bench" and fixed dates. Returns the file,
+// open, or null with *error set.
+std::unique_ptr<storage::CKibFile> ImportCorpus(const Corpus& corpus, const std::string& path,
+                                                platform::SilentPrompt& prompt, std::string* error);
 
 // The corpus folder: $KIBAKO_CORPUS, else corpus/ in the source tree.
 std::string CorpusDir();

@@ -26,7 +26,6 @@
 #include "platform/user_prompt.h"
 #include "search/data_search.h"
 #include "search/search_condition.h"
-#include "search/text_signature_builder.h"
 #include "storage/data_record.h"
 #include "storage/kib_file.h"
 
@@ -38,7 +37,6 @@ namespace {
 using storage::CKibFile;
 using storage::DataRecord;
 
-constexpr char kFixedDate[] = "2024/04/01 09:00:00";
 // The signature-only search must beat ripgrep by this factor.
 constexpr double kSignatureFactor = 10;
 
@@ -81,35 +79,6 @@ void WarmDataFile() {
   WarmPageCache(setup.file->paths().index);
 }
 
-// Imports the corpus as the storage benchmark does, signatures built from body, title and keywords.
-bool ImportCorpus(std::string* error) {
-  Setup& setup = TheSetup();
-  if (!CKibFile::CreateDataFile(setup.dataPath, *setup.prompt)) {
-    *error = "cannot create the data file: " + setup.prompt->last_message();
-    return false;
-  }
-  setup.file = std::make_unique<CKibFile>(setup.dataPath, platform::OpenMode::ReadWrite, false,
-                                          *setup.prompt);
-  if (!setup.file->Open()) {
-    *error = "cannot open the new data file";
-    return false;
-  }
-  for (const CorpusRecord& source : setup.corpus.records) {
-    DataRecord record;
-    record.title = source.title;
-    for (const std::string& keyword : source.keywords) record.AddKeyword(keyword);
-    record.registrant = "bench";
-    record.created = kFixedDate;
-    record.updated = kFixedDate;
-    record.signature = search::BuildRecordSignature(source.body, record);
-    setup.file->GoTo(0);
-    if (!setup.file->SaveCurrentTextBody(false, source.body, record)) {
-      *error = "saving a record failed: " + setup.prompt->last_message();
-      return false;
-    }
-  }
-  return true;
-}
 
 // One search of all records for one ordinary key, case distinguished (the dialog's default).
 search::SearchCondition MakeCondition(uint32_t method, const std::string& key, bool strict) {
@@ -405,7 +374,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "search_bench: cannot open %s\n", setup.dataPath.c_str());
       return 1;
     }
-  } else if (!ImportCorpus(&error)) {
+  } else if (!(setup.file = ImportCorpus(setup.corpus, setup.dataPath, *setup.prompt, &error))) {
     std::fprintf(stderr, "search_bench: %s\n", error.c_str());
     std::filesystem::remove_all(setup.tempDir);
     return 1;

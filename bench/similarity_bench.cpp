@@ -30,7 +30,6 @@ namespace {
 using storage::CKibFile;
 using storage::DataRecord;
 
-constexpr char kFixedDate[] = "2024/04/01 09:00:00";
 constexpr double kGoalRecords = 65000;
 constexpr double kTextSearchGoalMs = 15;
 constexpr double kDuplicateGoalSeconds = 5;
@@ -67,35 +66,6 @@ void WarmPageCache(const std::string& path) {
 
 void WarmIndex() { WarmPageCache(TheSetup().file->paths().index); }
 
-// Imports the corpus as the storage benchmark does, signatures built from body, title and keywords.
-bool ImportCorpus(std::string* error) {
-  Setup& setup = TheSetup();
-  if (!CKibFile::CreateDataFile(setup.dataPath, *setup.prompt)) {
-    *error = "cannot create the data file: " + setup.prompt->last_message();
-    return false;
-  }
-  setup.file = std::make_unique<CKibFile>(setup.dataPath, platform::OpenMode::ReadWrite, false,
-                                          *setup.prompt);
-  if (!setup.file->Open()) {
-    *error = "cannot open the new data file";
-    return false;
-  }
-  for (const CorpusRecord& source : setup.corpus.records) {
-    DataRecord record;
-    record.title = source.title;
-    for (const std::string& keyword : source.keywords) record.AddKeyword(keyword);
-    record.registrant = "bench";
-    record.created = kFixedDate;
-    record.updated = kFixedDate;
-    record.signature = search::BuildRecordSignature(source.body, record);
-    setup.file->GoTo(0);
-    if (!setup.file->SaveCurrentTextBody(false, source.body, record)) {
-      *error = "saving a record failed: " + setup.prompt->last_message();
-      return false;
-    }
-  }
-  return true;
-}
 
 void SetFound(benchmark::State& state, uint16_t found) {
   if (found == storage::kFailure) {
@@ -253,7 +223,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "similarity_bench: cannot open %s\n", setup.dataPath.c_str());
       return 1;
     }
-  } else if (!ImportCorpus(&error)) {
+  } else if (!(setup.file = ImportCorpus(setup.corpus, setup.dataPath, *setup.prompt, &error))) {
     std::fprintf(stderr, "similarity_bench: %s\n", error.c_str());
     std::filesystem::remove_all(setup.tempDir);
     return 1;

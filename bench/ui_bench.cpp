@@ -29,7 +29,6 @@
 #include "platform/cp932.h"
 #include "platform/profile_store.h"
 #include "platform/user_prompt.h"
-#include "search/text_signature_builder.h"
 #include "storage/data_record.h"
 #include "storage/kib_file.h"
 #include "ui/editor_widget.h"
@@ -37,8 +36,6 @@
 
 namespace kibako::bench {
 namespace {
-
-constexpr char kFixedDate[] = "2024/04/01 09:00:00";
 
 // The goals.
 constexpr double kOpenGoalMs = 300;
@@ -126,36 +123,6 @@ std::unique_ptr<ui::MainWindow> NewWindow() {
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Imports the corpus into a new data file once (signatures built, fixed dates).
-bool ImportCorpus(const Corpus& corpus, std::string* error) {
-  Setup& setup = TheSetup();
-  platform::SilentPrompt prompt;
-  if (!storage::CKibFile::CreateDataFile(setup.dataPath, prompt)) {
-    *error = "cannot create the data file: " + prompt.last_message();
-    return false;
-  }
-  storage::CKibFile file(setup.dataPath, platform::OpenMode::ReadWrite, false, prompt);
-  if (!file.Open()) {
-    *error = "cannot open the new data file: " + prompt.last_message();
-    return false;
-  }
-  for (const CorpusRecord& source : corpus.records) {
-    storage::DataRecord record;
-    record.title = source.title;
-    for (const std::string& keyword : source.keywords) record.AddKeyword(keyword);
-    record.registrant = "bench";
-    record.created = kFixedDate;
-    record.updated = kFixedDate;
-    record.signature = search::BuildRecordSignature(source.body, record);
-    file.GoTo(0);
-    if (!file.SaveCurrentTextBody(false, source.body, record)) {
-      *error = "saving a record failed: " + prompt.last_message();
-      return false;
-    }
-  }
-  setup.records = file.Count();
-  return true;
-}
 
 // --- Opening ---------------------------------------------------------------------------------
 
@@ -379,9 +346,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (corpus.records.size() > kibako::storage::kMaxRecords) corpus.records.resize(kibako::storage::kMaxRecords);
-  if (!ImportCorpus(corpus, &error)) {
-    std::fprintf(stderr, "ui_bench: %s\n", error.c_str());
-    return 1;
+  {
+    kibako::platform::SilentPrompt prompt;
+    std::unique_ptr<kibako::storage::CKibFile> file = ImportCorpus(corpus, setup.dataPath, prompt, &error);
+    if (!file) {
+      std::fprintf(stderr, "ui_bench: %s\n", error.c_str());
+      return 1;
+    }
+    setup.records = file->Count();
   }
   // Prose for the paragraphs: the first bodies with their line breaks taken out.
   for (size_t i = 0; i < corpus.records.size() && setup.prose.size() < 400000; ++i) {
